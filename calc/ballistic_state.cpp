@@ -1,0 +1,37 @@
+#include "ballistic_state.h"
+
+#include <cmath>
+
+#include "extended.h"
+
+namespace orbisan {
+
+TBallisticState BallisticState;
+
+void InitBallisticState() {
+  BallisticState = TBallisticState{
+      .FCoefficient = 47000,
+      .Mass = 15,
+      .Thickness = 3.0,
+      .Diameter = 3.0,
+      .TensileStrength = 0,
+      .Obliquity = 0,
+      .MeanDispersion = 0.3,
+      .Zone50 = 0,
+      .StdDev = 0,
+      .DispersionType = dtDistance,
+  };
+}
+
+double ComputeVLimit() {
+  const TBallisticState& s = BallisticState;
+  const long double cosine = std::cos(s.Obliquity * DegreesToRadians);
+  const double den = static_cast<double>(cosine * std::sqrt(static_cast<long double>(s.Mass)));
+  if (den <= 0) return den;
+  const long double feet = static_cast<long double>(s.Diameter) / 12;
+  const long double velocity =
+      std::sqrt(static_cast<long double>(s.Thickness) / 12) * (feet * s.FCoefficient) / den;
+  return static_cast<double>(velocity);
+}
+
+}  // namespace orbisan

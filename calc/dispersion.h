@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ballistic_state.h"
+
+namespace orbisan {
+
+// Linear dispersion at a range of 1000 for an angular one.
+double MinutesToLinear(double m);
+double MilsToLinear(double m);
+
+// Stores StdDev and Zone50 from MeanDispersion in the measure DispersionType.
+void ComputeDispersion();
+
+}  // namespace orbisan

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace orbisan {
+
+enum class TFaultKind { fkOverflow, fkDivisionByZero, fkInvalidOperation };
+
+// The one way an arithmetic fault travels from the code that detects it (by
+// testing a result, never by a processor trap) to the guard around the
+// window's handlers. what() is the text the user is shown, before the guard
+// adds its final ".".
+class ArithmeticFault : public std::runtime_error {
+public:
+  explicit ArithmeticFault(TFaultKind kind);
+
+  TFaultKind Kind() const noexcept { return kind_; }
+
+private:
+  TFaultKind kind_;
+};
+
+// "Floating point overflow", "Floating point division by zero" or
+// "Invalid floating point operation".
+const char* FaultMessage(TFaultKind kind) noexcept;
+
+}  // namespace orbisan

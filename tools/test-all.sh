@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the main suite under ctest, then each extra
+# check in tools/checks/ in name order. Stops at the first failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+for check in tools/checks/*.sh; do
+  [ -e "$check" ] || continue
+  echo "== $check"
+  BUILD_DIR="$build" bash "$check"
+done
