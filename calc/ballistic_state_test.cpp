@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "ballistic_state.h"
+#include "number_text.h"
+
+namespace orbisan {
+namespace {
+
+struct VLimitCase {
+  const char* name;
+  double fCoefficient, mass, diameter, thickness, obliquity;
+  double velocity;
+  bool exact;  // bit for bit, or only to the three decimals quoted
+  const char* shown;  // FormatFixed(velocity, 4, 0)
+};
+
+void PrintTo(const VLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class ComputeVLimitTest : public ::testing::TestWithParam<VLimitCase> {};
+
+TEST_P(ComputeVLimitTest, GivesVelocity) {
+  const VLimitCase& c = GetParam();
+  InitBallisticState();
+  BallisticState.FCoefficient = c.fCoefficient;
+  BallisticState.Mass = c.mass;
+  BallisticState.Diameter = c.diameter;
+  BallisticState.Thickness = c.thickness;
+  BallisticState.Obliquity = c.obliquity;
+  const TBallisticState before = BallisticState;
+  const double v = ComputeVLimit();
+  if (c.exact) {
+    EXPECT_EQ(v, c.velocity) << FormatFixed(v, 0, 17);
+  } else {
+    EXPECT_NEAR(v, c.velocity, 0.001);
+  }
+  EXPECT_EQ(FormatFixed(v, 4, 0), c.shown);
+  EXPECT_EQ(BallisticState.Mass, before.Mass) << "reading the state must not change it";
+}
+
+// Exact halves at obliquity 60 exist only because cos(60 degrees) is carried
+// in extended precision, where it rounds to 0.5; double arithmetic gives
+// 2937.4999999999995 and shows "2937".
+INSTANTIATE_TEST_SUITE_P(
+    Figures, ComputeVLimitTest,
+    ::testing::Values(VLimitCase{"StartUp", 47000, 15, 3, 3, 0, 1516.9184772645715, true, "1517"},
+                      VLimitCase{"Obliquity30", 47000, 15, 3, 3, 30, 1751.586, false, "1752"},
+                      VLimitCase{"Obliquity60", 47000, 15, 3, 3, 60, 2 * 1516.9184772645715, true, "3034"},
+                      VLimitCase{"Mass99", 47000, 99, 3, 3, 0, 590.459, false, " 590"},
+                      VLimitCase{"Mass2", 47000, 2, 3, 3, 0, 4154.252, false, "4154"},
+                      VLimitCase{"Ratio01", 47000, 15, 3, 0.30000000000000004, 0, 479.691, false, " 480"},
+                      VLimitCase{"Ratio5", 47000, 15, 3, 15, 0, 3391.932, false, "3392"},
+                      VLimitCase{"Mass16At60", 47000, 16, 3, 3, 60, 2937.5, true, "2938"},
+                      VLimitCase{"F47004Mass4At60", 47004, 4, 3, 3, 60, 5875.5, true, "5876"},
+                      VLimitCase{"Mass4", 47000, 4, 3, 3, 0, 2937.5, true, "2938"},
+                      VLimitCase{"F46984Mass4", 46984, 4, 3, 3, 0, 2936.5, true, "2937"},
+                      VLimitCase{"KeptThickness", 47000, 15, 4, 3, 0, 2022.557, false, "2023"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InitBallisticState, GivesStartUpValues) {
+  BallisticState = TBallisticState{1, 1, 1, 1, 1, 1, 1, 1, 1, dtMils};
+  InitBallisticState();
+  const TBallisticState& s = BallisticState;
+  EXPECT_EQ(s.FCoefficient, 47000);
+  EXPECT_EQ(s.Mass, 15);
+  EXPECT_EQ(s.Thickness, 3.0);
+  EXPECT_EQ(s.Diameter, 3.0);
+  EXPECT_EQ(s.TensileStrength, 0);
+  EXPECT_EQ(s.Obliquity, 0);
+  EXPECT_EQ(s.MeanDispersion, 0.3);
+  EXPECT_EQ(s.Zone50, 0);
+  EXPECT_EQ(s.StdDev, 0);
+  EXPECT_EQ(s.DispersionType, dtDistance);
+}
+
+TEST(ComputeVLimit, ReturnsANonPositiveDenominatorUnchanged) {
+  InitBallisticState();
+  BallisticState.Obliquity = 90.5;  // beyond the window's range: cosine below 0
+  const double v = ComputeVLimit();
+  EXPECT_LT(v, 0);
+  EXPECT_GT(v, -1);
+}
+
+}  // namespace
+}  // namespace orbisan

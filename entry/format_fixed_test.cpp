@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "number_text.h"
+#include "test_bits.h"
+
+namespace orbisan {
+namespace {
+
+struct FormatCase {
+  double value;
+  int width;
+  int decimals;
+  std::string text;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << DoubleBits(c.value) << " (" << c.width << ", " << c.decimals << ')';
+}
+
+class FormatFixedTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatFixedTest, Shows) {
+  const FormatCase& c = GetParam();
+  EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, FormatFixedTest,
+    ::testing::Values(FormatCase{1516.9184772645715, 4, 0, "1517"}, FormatCase{987.4, 4, 0, " 987"},
+                      FormatCase{987.5, 4, 0, " 988"}, FormatCase{99999.6, 4, 0, "100000"},
+                      FormatCase{590.459, 4, 0, " 590"}, FormatCase{3, 3, 2, "3.00"}, FormatCase{0.5, 3, 2, "0.50"},
+                      FormatCase{0.125, 3, 2, "0.13"}, FormatCase{-0.125, 3, 2, "-0.13"},
+                      FormatCase{1.005, 3, 2, "1.00"}, FormatCase{-0.0001, 3, 2, "-0.00"},
+                      FormatCase{230, 3, 0, "230"}, FormatCase{2.5, 3, 0, "  3"}, FormatCase{-2.5, 3, 0, " -3"},
+                      FormatCase{0.5, 3, 0, "  1"}, FormatCase{0.49999999999999994, 3, 0, "  0"},
+                      FormatCase{12.5, 3, 0, " 13"}, FormatCase{0.375993, 3, 3, "0.376"},
+                      FormatCase{0, 3, 3, "0.000"}, FormatCase{-0.0, 3, 1, "-0.0"}, FormatCase{0.9996, 3, 3, "1.000"},
+                      FormatCase{999.9996, 3, 3, "1000.000"}, FormatCase{9.96, 3, 1, "10.0"},
+                      FormatCase{0.30000000000000004, 3, 2, "0.30"}, FormatCase{4.125, 3, 2, "4.13"}));
+
+// The pre-rounding to 17 places, or to 18 or 19 significant digits, happens
+// before the half-up rounding and shows wherever it moves a digit.
+INSTANTIATE_TEST_SUITE_P(
+    PreRounding, FormatFixedTest,
+    ::testing::Values(FormatCase{0.0004999999999999999, 0, 3, "0.001"}, FormatCase{22.0305, 0, 3, "22.031"},
+                      FormatCase{0.1, 0, 20, "0.10000000000000001000"},
+                      FormatCase{0.1, 0, 17, "0.10000000000000001"}, FormatCase{2.675, 0, 2, "2.67"},
+                      FormatCase{15.1, 0, 17, "15.09999999999999964"}, FormatCase{17.1, 0, 17, "17.10000000000000140"},
+                      FormatCase{1e23, 0, 0, "99999999999999991600000"},
+                      FormatCase{2e23, 0, 0, "199999999999999983000000"},
+                      FormatCase{123456789012345678.0, 0, 1, "123456789012345680.0"},
+                      FormatCase{0x1p-1074, 0, 3, "0.000"}, FormatCase{0x1p-60, 0, 17, "0.00000000000000000"},
+                      FormatCase{1e-17, 0, 17, "0.00000000000000001"},
+                      FormatCase{std::numeric_limits<double>::max(), 0, 0, "179769313486231571" + std::string(291, '0')}));
+
+INSTANTIATE_TEST_SUITE_P(Layout, FormatFixedTest,
+                         ::testing::Values(FormatCase{1.5, 8, 2, "    1.50"}, FormatCase{-1.5, 8, 2, "   -1.50"},
+                                           FormatCase{1.5, -3, 1, "1.5"}, FormatCase{1.25, 0, -2, "1"},
+                                           FormatCase{std::numeric_limits<double>::infinity(), 5, 2, "  INF"},
+                                           FormatCase{-std::numeric_limits<double>::infinity(), 0, 2, "-INF"},
+                                           FormatCase{std::numeric_limits<double>::quiet_NaN(), 4, 0, " NAN"}));
+
+}  // namespace
+}  // namespace orbisan

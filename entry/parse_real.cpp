@@ -1,0 +1,268 @@
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "arithmetic_fault.h"
+#include "number_text.h"
+
+namespace orbisan {
+namespace {
+
+using std::uint64_t;
+using UInt128 = unsigned __int128;
+
+// Scales at or beyond these give infinity and zero whatever the digits.
+constexpr std::int64_t InfiniteScale = 5120;
+constexpr std::int64_t ZeroScale = -5120;
+// Larger exponents saturate here; that is still far beyond InfiniteScale
+// after any count of digits after the point a string can hold.
+constexpr std::int64_t ExponentCap = std::int64_t{1} << 40;
+
+// 10^k is exact in the extended format up to k = 27, since 5^27 < 2^64.
+constexpr int ExactPowers = 27;
+constexpr std::array<long double, ExactPowers + 1> PowersOfTen = [] {
+  std::array<long double, ExactPowers + 1> powers{};
+  long double p = 1;
+  for (long double& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+constexpr uint64_t FivePow27 = 7450580596923828125ULL;
+
+// Just enough of an unsigned big integer to form m * 5^n and to divide by
+// 5^n exactly: 5^5119 has 11,887 bits.
+class BigUInt {
+public:
+  explicit BigUInt(uint64_t value) : size_(value != 0 ? 1 : 0) { limbs_[0] = value; }
+
+  void MultiplyBy(uint64_t factor) {
+    UInt128 carry = 0;
+    for (int i = 0; i < size_; ++i) {
+      const UInt128 product = static_cast<UInt128>(limbs_[i]) * factor + carry;
+      limbs_[i] = static_cast<uint64_t>(product);
+      carry = product >> 64;
+    }
+    if (carry != 0) limbs_[size_++] = static_cast<uint64_t>(carry);
+  }
+
+  void MultiplyByPowerOfFive(int n) {
+    for (; n >= ExactPowers; n -= ExactPowers) MultiplyBy(FivePow27);
+    uint64_t rest = 1;
+    for (; n > 0; --n) rest *= 5;
+    MultiplyBy(rest);
+  }
+
+  int BitLength() const {
+    if (size_ == 0) return 0;
+    return 64 * (size_ - 1) + (64 - __builtin_clzll(limbs_[size_ - 1]));
+  }
+
+  void ShiftLeft(int bits) {
+    const int limbShift = bits / 64;
+    const int bitShift = bits % 64;
+    if (size_ == 0) return;
+    limbs_[size_] = 0;
+    for (int i = size_; i >= 0; --i) {
+      uint64_t moved = limbs_[i] << bitShift;
+      if (bitShift != 0 && i > 0) moved |= limbs_[i - 1] >> (64 - bitShift);
+      limbs_[i + limbShift] = moved;
+    }
+    for (int i = 0; i < limbShift; ++i) limbs_[i] = 0;
+    size_ += limbShift + 1;
+    Trim();
+  }
+
+  bool IsZero() const { return size_ == 0; }
+
+  bool AtLeast(const BigUInt& other) const {
+    if (size_ != other.size_) return size_ > other.size_;
+    for (int i = size_ - 1; i >= 0; --i) {
+      if (limbs_[i] != other.limbs_[i]) return limbs_[i] > other.limbs_[i];
+    }
+    return true;
+  }
+
+  // Requires *this >= other.
+  void Subtract(const BigUInt& other) {
+    uint64_t borrow = 0;
+    for (int i = 0; i < size_; ++i) {
+      const uint64_t subtrahend = i < other.size_ ? other.limbs_[i] : 0;
+      const UInt128 difference = static_cast<UInt128>(limbs_[i]) - subtrahend - borrow;
+      limbs_[i] = static_cast<uint64_t>(difference);
+      borrow = static_cast<uint64_t>(difference >> 64) & 1;
+    }
+    Trim();
+  }
+
+  // The 128 bits from bit `low` up, and whether any bit below `low` is set.
+  UInt128 BitsFrom(int low, bool& sticky) const {
+    UInt128 bits = 0;
+    for (int i = 127; i >= 0; --i) bits = (bits << 1) | Bit(low + i);
+    sticky = false;
+    for (int i = 0; i < low / 64 && !sticky; ++i) sticky = limbs_[i] != 0;
+    if (low % 64 != 0) sticky = sticky || (limbs_[low / 64] & ((uint64_t{1} << (low % 64)) - 1)) != 0;
+    return bits;
+  }
+
+private:
+  static constexpr int Capacity = 200;
+
+  unsigned Bit(int index) const {
+    const int limb = index / 64;
+    return limb < size_ ? (limbs_[limb] >> (index % 64)) & 1 : 0;
+  }
+
+  void Trim() {
+    while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
+  }
+
+  std::array<uint64_t, Capacity + 1> limbs_{};
+  int size_;
+};
+
+int BitLength(UInt128 x) {
+  const uint64_t high = static_cast<uint64_t>(x >> 64);
+  if (high != 0) return 128 - __builtin_clzll(high);
+  const uint64_t low = static_cast<uint64_t>(x);
+  return low != 0 ? 64 - __builtin_clzll(low) : 0;
+}
+
+[[noreturn]] void RaiseOverflow() { throw ArithmeticFault(TFaultKind::fkOverflow); }
+
+// The extended value nearest to (top + t) * 2^exponent for some t in [0, 1),
+// t > 0 exactly when `sticky`. top must have at least 66 bits, so that the
+// guard bit is in it whatever precision the result has. Rounds once, also
+// where the result is subnormal and has fewer than 64 significant bits.
+long double RoundToExtended(UInt128 top, std::int64_t exponent, bool sticky) {
+  const int length = BitLength(top);
+  if (length == 128) {
+    sticky = sticky || (top & 1) != 0;
+    top >>= 1;
+    ++exponent;
+  } else {
+    top <<= 127 - length;
+    exponent -= 127 - length;
+  }
+  // top now has exactly 127 bits.
+  const std::int64_t lead = exponent + 126;
+  constexpr std::int64_t MinNormalExponent = -16382;
+  constexpr std::int64_t MinSubnormalExponent = MinNormalExponent - 63;
+  if (lead >= 16384) RaiseOverflow();
+  const std::int64_t precision = std::min<std::int64_t>(64, lead - MinSubnormalExponent + 1);
+  if (precision < 0) return 0;  // below half the least subnormal
+
+  const int dropped = 127 - static_cast<int>(precision);
+  UInt128 kept = top >> dropped;
+  const UInt128 rest = top & ((UInt128{1} << dropped) - 1);
+  const UInt128 half = UInt128{1} << (dropped - 1);
+  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
+  const long double result = std::ldexp(static_cast<long double>(kept), static_cast<int>(exponent + dropped));
+  if (std::isinf(result)) RaiseOverflow();
+  return result;
+}
+
+// accumulator * 10^scale rounded once, for 27 < |scale| < 5120.
+long double ScaleExactly(long double accumulator, std::int64_t scale) {
+  int binaryExponent = 0;
+  const long double fraction = std::frexp(accumulator, &binaryExponent);
+  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
+  const std::int64_t mantissaExponent = binaryExponent - 64;  // accumulator = mantissa * 2^this
+
+  if (scale > 0) {
+    BigUInt product(mantissa);
+    product.MultiplyByPowerOfFive(static_cast<int>(scale));
+    const int low = std::max(0, product.BitLength() - 128);
+    bool sticky = false;
+    const UInt128 top = product.BitsFrom(low, sticky);
+    return RoundToExtended(top, mantissaExponent + scale + low, sticky);
+  }
+
+  // mantissa / 5^n by long division, one quotient bit at a time: 67 bits are
+  // the 64 of the result, its guard bit and two to spare for normalising.
+  const int n = static_cast<int>(-scale);
+  BigUInt divisor(1);
+  divisor.MultiplyByPowerOfFive(n);
+  BigUInt remainder(mantissa);
+  int shift = divisor.BitLength() - remainder.BitLength();
+  remainder.ShiftLeft(shift);
+  if (!remainder.AtLeast(divisor)) {
+    remainder.ShiftLeft(1);
+    ++shift;
+  }
+  constexpr int QuotientBits = 67;
+  UInt128 quotient = 0;
+  for (int i = 0; i < QuotientBits; ++i) {
+    const bool bit = remainder.AtLeast(divisor);
+    if (bit) remainder.Subtract(divisor);
+    quotient = (quotient << 1) | (bit ? 1 : 0);
+    remainder.ShiftLeft(1);
+  }
+  return RoundToExtended(quotient, mantissaExponent - n - shift - (QuotientBits - 1), !remainder.IsZero());
+}
+
+long double Scale(long double accumulator, std::int64_t scale) {
+  if (scale >= InfiniteScale) return std::numeric_limits<long double>::infinity();
+  if (scale <= ZeroScale || accumulator == 0) return 0;
+  if (scale == 0) return accumulator;
+  long double result;
+  if (scale > 0 && scale <= ExactPowers) {
+    result = accumulator * PowersOfTen[scale];
+  } else if (scale < 0 && -scale <= ExactPowers) {
+    result = accumulator / PowersOfTen[-scale];
+  } else {
+    return ScaleExactly(accumulator, scale);
+  }
+  if (std::isinf(result)) RaiseOverflow();
+  return result;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::int32_t Position(std::size_t index) {
+  constexpr std::size_t Largest = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::min(index + 1, Largest));
+}
+
+}  // namespace
+
+TParseResult ParseReal(std::string_view text) {
+  if (text.empty()) return {0, 1};
+  const std::size_t length = text.size();
+  std::size_t i = 0;
+  while (i < length && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == length) return {0, Position(length)};
+
+  long double accumulator = 0;
+  std::int64_t digitsAfterPoint = 0;
+  for (; i < length && IsDigit(text[i]); ++i) accumulator = accumulator * 10 + (text[i] - '0');
+  if (i < length && text[i] == '.') {
+    for (++i; i < length && IsDigit(text[i]); ++i, ++digitsAfterPoint) {
+      accumulator = accumulator * 10 + (text[i] - '0');
+    }
+  }
+  // Infinity absorbs every later digit, so one test after the mantissa finds
+  // the overflow of any accumulator step.
+  if (std::isinf(accumulator)) RaiseOverflow();
+
+  std::int64_t exponent = 0;
+  if (i < length && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponentNegative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    if (i == length) return {accumulator, Position(length)};
+    if (!IsDigit(text[i])) return {accumulator, Position(i)};
+    for (; i < length && IsDigit(text[i]); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentCap);
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (i < length) return {accumulator, Position(i)};
+
+  const long double value = Scale(accumulator, exponent - digitsAfterPoint);
+  return {negative ? -value : value, 0};
+}
+
+}  // namespace orbisan

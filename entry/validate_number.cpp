@@ -1,0 +1,33 @@
+#include <cmath>
+
+#include "arithmetic_fault.h"
+#include "number_text.h"
+
+namespace orbisan {
+namespace {
+
+double NarrowToDouble(long double value) {
+  const double narrowed = static_cast<double>(value);
+  if (std::isinf(narrowed) && !std::isinf(value)) throw ArithmeticFault(TFaultKind::fkOverflow);
+  return narrowed;
+}
+
+}  // namespace
+
+void ValidateNumber(std::string_view text, double& value, bool& ok, double min, double max) {
+  ok = false;
+  value = 0;
+  const TParseResult parsed = ParseReal(text);
+  // Narrowed before anything else is looked at: a malformed text whose
+  // digits already pass the double range faults rather than being rejected.
+  const double number = NarrowToDouble(parsed.Value);
+  if (text.empty()) {
+    ok = min == 0;
+    return;
+  }
+  if (parsed.ErrorPosition != 0 || number < min || number > max) return;
+  ok = true;
+  value = number;
+}
+
+}  // namespace orbisan
