@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in their own optimised build directory and runs them
+# all: start-up beside the baseline window under a private Xvfb, the window's
+# change handlers offscreen, the number texts beside the standard library,
+# and the no-growth check. Figures are only worth quoting from a quiet
+# machine; the ratios are taken within one run so that both sides share it.
+#
+#   bash bench/run.sh                 everything, 15 start-up runs each
+#   RUNS=31 bash bench/run.sh         more start-up runs
+#   BENCH_BUILD_DIR=dir bash bench/run.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD_DIR:-$root/build-bench}
+runs=${RUNS:-15}
+repetitions=${REPETITIONS:-5}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=ON -DORBISAN_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j2
+
+bench=$build/bench
+orbisan=$build/ui/orbisan
+micro_flags=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
+  --benchmark_min_time=0.2)
+
+echo "== machine"
+echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo "== start-up"
+program=()
+if [ -x "$orbisan" ]; then
+  program=(--program "$orbisan" --title "Orbisan 1.0")
+else
+  echo "(no $orbisan: measuring the baseline alone)"
+fi
+bash "$root/bench/with_xvfb.sh" "$bench/startup_bench" --runs "$runs" "${program[@]}" \
+  --baseline "$bench/startup_baseline" --baseline-title "Orbisan baseline"
+
+if [ -x "$bench/handler_bench" ]; then
+  echo "== one entry-field change, handler included (offscreen)"
+  QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${micro_flags[@]}"
+fi
+
+if [ -x "$bench/growth_check" ]; then
+  echo "== no growth over 10,000 edits and clicks (offscreen)"
+  QT_QPA_PLATFORM=offscreen "$bench/growth_check"
+fi
+
+echo "== number texts beside the standard library"
+"$bench/number_text_bench" "${micro_flags[@]}"

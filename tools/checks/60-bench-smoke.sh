@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every benchmark once, briefly, so that a broken benchmark is found in
+# CI rather than on the day figures are wanted. Timings on a shared machine
+# are noise: nothing here judges them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD_DIR:-build}
+case $build in /*) ;; *) build=$root/$build ;; esac
+bench=$build/bench
+
+if [ ! -x "$bench/number_text_bench" ]; then
+  echo "benchmarks not built (ORBISAN_BUILD_BENCH=OFF): nothing to smoke-test"
+  exit 0
+fi
+
+brief=(--benchmark_min_time=0.01)
+"$bench/number_text_bench" "${brief[@]}"
+
+if [ -x "$bench/handler_bench" ]; then
+  QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${brief[@]}"
+fi
+
+if [ -x "$bench/startup_bench" ]; then
+  program=()
+  if [ -x "$build/ui/orbisan" ]; then
+    program=(--program "$build/ui/orbisan" --title "Orbisan 1.0")
+  fi
+  bash "$root/bench/with_xvfb.sh" "$bench/startup_bench" --runs 1 "${program[@]}" \
+    --baseline "$bench/startup_baseline" --baseline-title "Orbisan baseline"
+fi
