@@ -1,0 +1,125 @@
+#include "controls.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QRadioButton>
+#include <QSizeGrip>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
+#include <limits>
+
+#include "single_byte_text.h"
+
+namespace orbisan {
+
+FieldBox::FieldBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+  // The platform's boxes take text of any length; Qt's default cuts at 32767.
+  setMaxLength(std::numeric_limits<int>::max());
+}
+
+void FieldBox::SetBackground(const QColor& colour) {
+  QPalette shades = palette();
+  shades.setColor(QPalette::Base, colour);
+  setPalette(shades);
+}
+
+QColor FieldBox::Background() const { return palette().color(QPalette::Base); }
+
+std::string FieldBox::SingleByte() const { return SingleByteText(text()); }
+
+PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+  setAutoDefault(false);
+  setDefault(false);
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && event->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int itemIndex, QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
+  for (int index = 0; index < items.size(); ++index) {
+    auto* item = new QRadioButton(items[index], this);
+    buttons_->addButton(item, index);
+    item->setChecked(index == itemIndex);
+    // Qt gives the Tab stop to the selected item only once an item has had
+    // the focus; before that Shift+Tab would land on the last item.
+    item->setFocusPolicy(index == itemIndex ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) emit SelectionMoved(id);
+  });
+}
+
+int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+
+QRadioButton* RadioGroup::Item(int index) const { return static_cast<QRadioButton*>(buttons_->button(index)); }
+
+int RadioGroup::ItemCount() const { return static_cast<int>(buttons_->buttons().size()); }
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  ArrangeItems();
+}
+
+// Items share the frame under the caption in equal rows, as the platform's
+// radio group lays them out. The style's own content margins would leave rows
+// lower than the indicators.
+void RadioGroup::ArrangeItems() {
+  const int count = ItemCount();
+  if (count == 0) return;
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  const QRect caption = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+  QRect area = contentsRect();
+  area.setTop(caption.bottom() + 2);
+  area.setBottom(height() - 2);
+  const int rowHeight = area.height() / count;
+  const int spare = area.height() - rowHeight * count;
+  for (int index = 0; index < count; ++index) {
+    Item(index)->setGeometry(area.left(), area.top() + spare / 2 + index * rowHeight, area.width(), rowHeight);
+  }
+}
+
+StatusLine::StatusLine(int firstSectionWidth, QWidget* parent)
+    : QStatusBar(parent), firstSectionWidth_(firstSectionWidth) {
+  for (QLabel*& section : sections_) {
+    section = new QLabel(this);
+    section->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    section->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    section->setIndent(2);
+  }
+  setSizeGripEnabled(true);
+}
+
+void StatusLine::resizeEvent(QResizeEvent* event) {
+  QStatusBar::resizeEvent(event);
+  ArrangeSections();
+}
+
+// The sections are placed by hand: the bar's own layout puts margins and
+// spacing around its items, and the first section must span exactly the
+// first pixels with the second starting right after it.
+void StatusLine::ArrangeSections() {
+  const auto* grip = findChild<QSizeGrip*>();
+  const int gripWidth = grip != nullptr && grip->isVisibleTo(this) ? grip->sizeHint().width() : 0;
+  const int first = std::min(firstSectionWidth_, width());
+  sections_[0]->setGeometry(0, 0, first, height());
+  sections_[1]->setGeometry(first, 0, std::max(0, width() - first - gripWidth), height());
+}
+
+void StatusLine::SetSectionText(int section, const QString& text) { Section(section)->setText(text); }
+
+QString StatusLine::SectionText(int section) const { return Section(section)->text(); }
+
+QLabel* StatusLine::Section(int section) const { return sections_.at(static_cast<std::size_t>(section)); }
+
+}  // namespace orbisan

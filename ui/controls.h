@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QColor>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <string>
+
+class QButtonGroup;
+class QLabel;
+class QRadioButton;
+
+namespace orbisan {
+
+// A single-line field: entry and result fields are the same kind of box.
+class FieldBox : public QLineEdit {
+public:
+  FieldBox(const QString& text, QWidget* parent);
+
+  void SetBackground(const QColor& colour);
+  QColor Background() const;
+  std::string SingleByte() const;
+};
+
+// A push button that is never the window's default, yet is pressed by Enter
+// as well as Space while it has the focus.
+class PushButton : public QPushButton {
+public:
+  PushButton(const QString& caption, QWidget* parent);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A captioned column of radio items that the keyboard treats as one tab
+// stop: only the selected item takes Tab, the arrow keys move the selection.
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
+public:
+  RadioGroup(const QString& caption, const QStringList& items, int itemIndex, QWidget* parent);
+
+  int ItemIndex() const;
+  QRadioButton* Item(int index) const;
+  int ItemCount() const;
+
+signals:
+  // The selection moved to another item; choosing the selected one is silent.
+  void SelectionMoved(int itemIndex);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void ArrangeItems();
+
+  QButtonGroup* buttons_;
+};
+
+// Two sunken text sections, the first of a fixed width, the last reaching the
+// right end whatever its width, and a size grip.
+class StatusLine : public QStatusBar {
+public:
+  StatusLine(int firstSectionWidth, QWidget* parent);
+
+  void SetSectionText(int section, const QString& text);
+  QString SectionText(int section) const;
+  QLabel* Section(int section) const;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void ArrangeSections();
+
+  int firstSectionWidth_;
+  std::array<QLabel*, 2> sections_;
+};
+
+}  // namespace orbisan

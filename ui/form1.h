@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+
+#include "controls.h"
+#include "form_scale.h"
+
+class QLabel;
+class QScrollArea;
+
+namespace orbisan {
+
+// The calculator's one window. Entry fields store each accepted change into
+// the ballistic state at once; the two buttons compute from that state. The
+// window keeps no numbers of its own.
+class TForm1 : public QMainWindow {
+public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  FieldBox* Edit1;
+  QLabel* Label1;
+  FieldBox* Edit2;
+  QLabel* Label2;
+  FieldBox* Edit3;
+  QLabel* Label3;
+  FieldBox* Edit4;
+  QLabel* Label4;
+  FieldBox* Edit5;
+  QLabel* Label5;
+  FieldBox* Edit6;
+  QLabel* Label6;
+  PushButton* Button1;
+  StatusLine* StatusBar1;
+  FieldBox* Edit7;
+  QLabel* Label7;
+  FieldBox* Edit8;
+  QLabel* Label8;
+  FieldBox* Edit9;
+  QLabel* Label9;
+  FieldBox* Edit10;
+  QLabel* Label10;
+  RadioGroup* RadioGroup1;
+  QLabel* Label11;
+  FieldBox* Edit11;
+  PushButton* Button2;
+  FieldBox* Edit12;
+  QLabel* Label12;
+
+  void Edit1Change();
+  void Edit2Change();
+  void Edit3Change();
+  void Edit4Change();
+  void Edit5Change();
+  void Button1Click();
+  void Edit7Change();
+  void Edit10Change();
+  void RadioGroup1Click();
+  void Button2Click();
+
+  // The background of a field in its normal state.
+  static QColor WindowColour();
+  // The background of a field whose text was rejected.
+  static QColor RejectedColour();
+
+  // How much the design coordinates grew to fit the stand-in font.
+  double ScaleFactor() const { return scale_.Factor; }
+
+private:
+  enum class TEntry { FCoefficient, Mass, Diameter, Ratio, Tensile, Obliquity, MeanDispersion };
+  struct TEntryRule;
+  static const TEntryRule& RuleFor(TEntry entry);
+
+  void CreateControls();
+  FieldBox* AddField(const char* text, int left, int top, int width, QLabel* label);
+  QLabel* AddLabel(const char* caption, int left, int top);
+  PushButton* AddButton(const char* caption, int left, int top, int width, int height, bool bold);
+  void SetUpWindow();
+  void SetTabOrder();
+  void ConnectHandlers();
+  template <typename Sender, typename Signal>
+  void Route(Sender* sender, Signal signal, void (TForm1::*handler)());
+
+  void ValidateEntry(TEntry entry);
+  void ShowHardness();
+
+  FormScale scale_;
+  QScrollArea* scrollArea_;
+  QWidget* canvas_;
+};
+
+// The one window of the process, set while it exists.
+extern TForm1* Form1;
+
+}  // namespace orbisan

@@ -1,0 +1,23 @@
+#include <QApplication>
+
+#include "ballistic_state.h"
+#include "form1.h"
+
+int main(int argc, char* argv[]) {
+  // The state gets its start-up values before any window or toolkit exists.
+  orbisan::InitBallisticState();
+
+  // The program takes no arguments: Qt sees the program's name only, so no
+  // toolkit option on the command line can change it either.
+  static char fallbackName[] = "orbisan";
+  int qtArgc = 1;
+  char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  QApplication application(qtArgc, qtArgv);
+
+  {
+    orbisan::TForm1 window;
+    window.show();
+    application.exec();
+  }
+  return 0;
+}
