@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 for size in 16 32 48 64 128 256; do
-  committed="$here/hicolor/${size}x${size}/org.orbisan.Orbisan.png"
+  committed="$here/hicolor/${size}x${size}/apps/org.orbisan.Orbisan.png"
   rsvg-convert --width "$size" --height "$size" "$here/org.orbisan.Orbisan.svg" --output "$fresh/$size.png"
   # A renderer update may move anti-aliased edges by a shade; a changed
   # drawing moves far more than that.

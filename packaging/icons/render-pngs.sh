@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 svg="$here/org.orbisan.Orbisan.svg"
 for size in 16 32 48 64 128 256; do
-  out="$here/hicolor/${size}x${size}/org.orbisan.Orbisan.png"
+  out="$here/hicolor/${size}x${size}/apps/org.orbisan.Orbisan.png"
   mkdir -p "$(dirname "$out")"
   rsvg-convert --width "$size" --height "$size" "$svg" --output "$out"
 done
