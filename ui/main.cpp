@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "ballistic_state.h"
 #include "form1.h"
@@ -13,6 +14,13 @@ int main(int argc, char* argv[]) {
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
   QApplication application(qtArgc, qtArgv);
+
+  // The window shows the same icon as the menu entry; the desktop file name
+  // lets the desktop match the running window to that entry.
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/%1/org.orbisan.Orbisan.png").arg(size));
+  application.setWindowIcon(icon);
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.orbisan.Orbisan"));
 
   {
     orbisan::TForm1 window;
