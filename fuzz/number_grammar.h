@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orbisan::fuzz {
+
+// What a reader of the number rules expects of a text, worked out by a
+// state machine that shares no code with the parser under test.
+struct TNumberShape {
+  // 0 for a number, else the 1-based position of the first unacceptable
+  // character, or length + 1 when the text ends too early.
+  std::int64_t ErrorPosition = 0;
+  bool Negative = false;
+  // Every mantissa digit met before the text ended or went wrong, both
+  // sides of the point, in order.
+  std::string MantissaDigits;
+  std::int64_t DigitsAfterPoint = 0;
+  // Held within +-ExponentLimit: anything beyond gives the same result.
+  std::int64_t Exponent = 0;
+};
+
+inline constexpr std::int64_t ExponentLimit = std::int64_t{1} << 50;
+
+TNumberShape RecogniseNumber(std::string_view text);
+
+}  // namespace orbisan::fuzz

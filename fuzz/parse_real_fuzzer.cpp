@@ -1,0 +1,41 @@
+// Every byte string is a field text: ParseReal must place its error where
+// the grammar says, fault exactly where the digits or the scaling pass the
+// extended range, and otherwise give the correctly rounded value.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "parse_outcome.h"
+#include "property_check.h"
+
+namespace {
+
+using orbisan::fuzz::Require;
+
+bool SameExtended(long double a, long double b) {
+  return (a == b || (std::isnan(a) && std::isnan(b))) && std::signbit(a) == std::signbit(b);
+}
+
+void CheckParseReal(std::string_view text) {
+  const orbisan::fuzz::TExpectedParse expected = orbisan::fuzz::PredictParse(text);
+  const std::optional<orbisan::TParseResult> got = orbisan::fuzz::ParseOrFault(text);
+  Require(got.has_value() == expected.Value.has_value(), got ? "the overflow fault is missing" : "an overflow fault where none is due", text);
+  if (!got) return;
+
+  const auto length = static_cast<std::int64_t>(text.size());
+  Require(got->ErrorPosition >= 0 && got->ErrorPosition <= length + 1, "the error position lies in 0 to length + 1", text);
+  Require(got->ErrorPosition == expected.ErrorPosition, "the error position is the grammar's", text);
+  if (expected.ErrorPosition != 0) {
+    Require(std::fabs(got->Value) == *expected.Value, "a malformed text yields its digits unscaled", text);
+    return;
+  }
+  Require(SameExtended(got->Value, *expected.Value), "the value is the exact one rounded once to extended", text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckParseReal(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

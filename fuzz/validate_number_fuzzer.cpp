@@ -1,0 +1,117 @@
+// The first byte picks a range: one of the seven fields' or, from the next
+// sixteen bytes, any finite one; the rest is the text. ValidateNumber must
+// fault exactly where the reading or the narrowing overflows, accept exactly
+// the numbers whose double lies in the range, and store that double.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "arithmetic_fault.h"
+#include "number_text.h"
+#include "parse_outcome.h"
+#include "property_check.h"
+
+namespace {
+
+using orbisan::fuzz::Require;
+
+struct TRange {
+  double Min;
+  double Max;
+};
+
+constexpr std::array<TRange, 7> FieldRanges = {{
+    {10000, 90000},
+    {2, 99},
+    {1, 5},
+    {0.1, 5},
+    {90000, 273000},
+    {0, 60},
+    {0.1, 30},
+}};
+constexpr std::size_t BoundBytes = 2 * sizeof(double);
+
+double FiniteFromBits(const std::uint8_t* bytes) {
+  double value;
+  std::memcpy(&value, bytes, sizeof value);
+  return std::isfinite(value) ? value : 0.0;
+}
+
+bool SameDouble(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+struct TVerdict {
+  bool Faulted = false;
+  bool Ok = false;
+  double Value = 0;
+};
+
+TVerdict Predict(std::string_view text, TRange range) {
+  const orbisan::fuzz::TExpectedParse parse = orbisan::fuzz::PredictParse(text);
+  TVerdict verdict;
+  if (!parse.Value) {
+    verdict.Faulted = true;
+    return verdict;
+  }
+  const double narrowed = static_cast<double>(*parse.Value);
+  if (std::isinf(narrowed) && !std::isinf(*parse.Value)) {
+    verdict.Faulted = true;
+    return verdict;
+  }
+  if (text.empty()) {
+    verdict.Ok = range.Min == 0;
+    return verdict;
+  }
+  verdict.Ok = parse.ErrorPosition == 0 && narrowed >= range.Min && narrowed <= range.Max;
+  if (verdict.Ok) verdict.Value = narrowed;
+  return verdict;
+}
+
+TVerdict Validate(std::string_view text, TRange range) {
+  // Deliberately wrong starting values: both outputs must be written.
+  TVerdict verdict{false, true, 12345.0};
+  try {
+    orbisan::ValidateNumber(text, verdict.Value, verdict.Ok, range.Min, range.Max);
+  } catch (const orbisan::ArithmeticFault& fault) {
+    Require(fault.Kind() == orbisan::TFaultKind::fkOverflow, "validation raises no fault but overflow", text);
+    verdict.Faulted = true;
+  }
+  return verdict;
+}
+
+void CheckValidateNumber(std::string_view text, TRange range) {
+  const TVerdict expected = Predict(text, range);
+  const TVerdict got = Validate(text, range);
+  Require(got.Faulted == expected.Faulted, got.Faulted ? "an overflow fault where none is due" : "the overflow fault is missing", text);
+  Require(!got.Ok || !got.Faulted, "a faulting text is not accepted", text);
+  Require(got.Ok == expected.Ok, expected.Ok ? "a number in range is rejected" : "a text is accepted against the rules", text);
+  Require(SameDouble(got.Value, expected.Value), "the value is the narrowed parse when accepted, else 0", text);
+  if (got.Ok && !text.empty()) {
+    Require(got.Value >= range.Min && got.Value <= range.Max, "an accepted value lies in its range", text);
+    Require(SameDouble(got.Value, static_cast<double>(orbisan::ParseReal(text).Value)), "an accepted value equals the narrowed parse", text);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t selector = data[0];
+  ++data;
+  --size;
+  TRange range;
+  if (selector < FieldRanges.size()) {
+    range = FieldRanges[selector];
+  } else {
+    if (size < BoundBytes) return 0;
+    range = {FiniteFromBits(data), FiniteFromBits(data + sizeof(double))};
+    if (range.Min > range.Max) std::swap(range.Min, range.Max);
+    data += BoundBytes;
+    size -= BoundBytes;
+  }
+  CheckValidateNumber(std::string_view(reinterpret_cast<const char*>(data), size), range);
+  return 0;
+}
