@@ -50,13 +50,52 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int ite
     auto* item = new QRadioButton(items[index], this);
     buttons_->addButton(item, index);
     item->setChecked(index == itemIndex);
-    // Qt gives the Tab stop to the selected item only once an item has had
-    // the focus; before that Shift+Tab would land on the last item.
-    item->setFocusPolicy(index == itemIndex ? Qt::StrongFocus : Qt::ClickFocus);
+    item->installEventFilter(this);
   }
+  KeepTabStopOnSelection();
   connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-    if (checked) emit SelectionMoved(id);
+    if (!checked) return;
+    KeepTabStopOnSelection();
+    emit SelectionMoved(id);
   });
+}
+
+// Only the selected item takes the Tab key, so the group is one stop in the
+// tab sequence whichever way it is entered.
+void RadioGroup::KeepTabStopOnSelection() {
+  for (int index = 0; index < ItemCount(); ++index) {
+    Item(index)->setFocusPolicy(index == ItemIndex() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+}
+
+// The items form one column: Up and Left go to the previous item, Down and
+// Right to the next, wrapping round at the ends, and the selection follows
+// the focus.
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~Qt::KeypadModifier) return QGroupBox::eventFilter(watched, event);
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      MoveSelection(-1);
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      MoveSelection(+1);
+      return true;
+    default:
+      return QGroupBox::eventFilter(watched, event);
+  }
+}
+
+void RadioGroup::MoveSelection(int step) {
+  const int count = ItemCount();
+  if (count == 0) return;
+  const int from = std::max(ItemIndex(), 0);
+  QRadioButton* target = Item((from + step + count) % count);
+  target->setChecked(true);
+  target->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
@@ -98,6 +137,7 @@ StatusLine::StatusLine(int firstSectionWidth, QWidget* parent)
     section->setIndent(2);
   }
   setSizeGripEnabled(true);
+  if (auto* grip = findChild<QSizeGrip*>()) grip->installEventFilter(this);
 }
 
 void StatusLine::resizeEvent(QResizeEvent* event) {
@@ -105,12 +145,19 @@ void StatusLine::resizeEvent(QResizeEvent* event) {
   ArrangeSections();
 }
 
+// The bar hides its grip while the window is maximised; the last section
+// then reaches the very end.
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::Hide) ArrangeSections();
+  return QStatusBar::eventFilter(watched, event);
+}
+
 // The sections are placed by hand: the bar's own layout puts margins and
 // spacing around its items, and the first section must span exactly the
 // first pixels with the second starting right after it.
 void StatusLine::ArrangeSections() {
   const auto* grip = findChild<QSizeGrip*>();
-  const int gripWidth = grip != nullptr && grip->isVisibleTo(this) ? grip->sizeHint().width() : 0;
+  const int gripWidth = grip != nullptr && !grip->isHidden() ? grip->sizeHint().width() : 0;
   const int first = std::min(firstSectionWidth_, width());
   sections_[0]->setGeometry(0, 0, first, height());
   sections_[1]->setGeometry(first, 0, std::max(0, width() - first - gripWidth), height());

@@ -54,9 +54,12 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void ArrangeItems();
+  void MoveSelection(int step);
+  void KeepTabStopOnSelection();
 
   QButtonGroup* buttons_;
 };
@@ -73,6 +76,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void ArrangeSections();
