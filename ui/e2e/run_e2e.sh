@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The real program in a real X server, driven by real input events: start it
+# as a user would, change a field, press "Run", look at the pixels, close the
+# window the way a window manager's close button does, and expect exit code 0.
+#
+# Usage: run_e2e.sh PROGRAM ARTEFACT_DIR
+set -euo pipefail
+
+program=$1
+artefacts=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$artefacts"
+
+for tool in Xvfb xdotool import convert compare python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
+done
+
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+work=$(mktemp -d)
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and tells us its number.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+echo "X server on $DISPLAY"
+
+# As a user starts it: no arguments, no platform forced by the environment.
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR "$program" >"$artefacts/orbisan.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbisan 1\.0$' | head -n1)
+[ -n "$window" ] || { echo "no window titled Orbisan 1.0" >&2; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X, Y, WIDTH, HEIGHT
+echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
+[ "$WIDTH" -eq 319 ] && [ "$HEIGHT" -eq 242 ] || { echo "client area is not 319x242" >&2; exit 1; }
+
+shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"; }
+# The colour of one pixel, given in client coordinates.
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
+# Replace the mass field's whole text: click into it, select all, type.
+enter_mass() {
+  click_at 28 90
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 30 "$1"
+  sleep 0.3
+}
+
+shot "$artefacts/window-initial.png"
+
+# A point inside the mass field, right of its text.
+mass_x=42
+mass_y=90
+enter_mass 100
+shot "$work/rejected.png"
+rejected=$(pixel "$work/rejected.png" $mass_x $mass_y)
+echo "mass field after 100: $rejected"
+[ "$rejected" = "srgb(192,192,192)" ] || { echo "a rejected mass should turn the field silver" >&2; exit 1; }
+
+enter_mass 99
+shot "$work/accepted.png"
+accepted=$(pixel "$work/accepted.png" $mass_x $mass_y)
+echo "mass field after 99: $accepted"
+[ "$accepted" != "srgb(192,192,192)" ] || { echo "an accepted mass should clear the silver" >&2; exit 1; }
+
+# "Run" writes the velocity into the VLimit field, whose pixels must change.
+click_at 104 196
+sleep 0.3
+shot "$artefacts/window-after-run.png"
+vlimit="57x21+80+152"
+convert "$work/accepted.png" -crop "$vlimit" +repage "$work/vlimit-before.png"
+convert "$artefacts/window-after-run.png" -crop "$vlimit" +repage "$work/vlimit-after.png"
+changed=$(compare -metric AE "$work/vlimit-before.png" "$work/vlimit-after.png" null: 2>&1 || true)
+echo "VLimit pixels changed by Run: $changed"
+[ "${changed%%.*}" -gt 20 ] || { echo "Run did not change the VLimit field" >&2; exit 1; }
+
+# Closing with a rejected field still closes at once.
+enter_mass 100
+python3 "$here/close_window.py" "$window"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "the program did not end after its window was closed" >&2
+  exit 1
+fi
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+echo "exit code $status"
+[ "$status" -eq 0 ] || { cat "$artefacts/orbisan.log" >&2; exit 1; }
+echo "screenshots in $artefacts"
