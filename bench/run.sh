@@ -16,7 +16,8 @@ repetitions=${REPETITIONS:-5}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=ON -DORBISAN_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j2
+cmake --build "$build" -j2 --target orbisan startup_baseline startup_bench number_text_bench handler_bench \
+  growth_check
 
 bench=$build/bench
 orbisan=$build/ui/orbisan
@@ -36,10 +37,12 @@ else
 fi
 bash "$root/bench/with_xvfb.sh" "$bench/startup_bench" --runs "$runs" "${program[@]}" \
   --baseline "$bench/startup_baseline" --baseline-title "Orbisan baseline"
+echo "(targets: both ratios at most 1.10)"
 
 if [ -x "$bench/handler_bench" ]; then
   echo "== one entry-field change, handler included (offscreen)"
   QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${micro_flags[@]}"
+  echo "(targets: a keystroke's change at most 20 us; the 1 MB text validated in at most 10 ms)"
 fi
 
 if [ -x "$bench/growth_check" ]; then
@@ -49,3 +52,4 @@ fi
 
 echo "== number texts beside the standard library"
 "$bench/number_text_bench" "${micro_flags[@]}"
+echo "(targets: ValidateNumber on typed texts at most 3 x from_chars; FormatFixed at most 3 x to_chars)"

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -18,9 +19,9 @@
 namespace orbisan::bench {
 namespace {
 
-// One keystroke that makes the text one character longer and out of range,
-// then the Backspace that brings back an accepted text: the two changes a
-// user makes when a digit is mistyped and taken back.
+// A digit that makes the text one character longer and out of range, then
+// the Backspace that brings back an accepted text: the two changes a user
+// makes when a digit is mistyped and taken back.
 struct TypedPair {
   const char* Name;
   FieldBox* TForm1::*Field;
@@ -55,34 +56,47 @@ void PlaceCursorAtEnd(FieldBox* field) {
   field->end(false);
 }
 
-void TypeAndTakeBack(benchmark::State& state, TForm1* form, const TypedPair* pair, bool repaint) {
+enum class TimedKey { Digit, Backspace };
+
+// Both keys run in every iteration so that the field returns to where it
+// started; only the chosen one is timed. The clock is the steady one: a
+// thread's processor-time clock costs microseconds a reading on virtual
+// machines, as much as a fifth of what it would measure.
+void TypeOneChange(benchmark::State& state, TForm1* form, const TypedPair* pair, TimedKey timed, bool repaint) {
   FieldBox* field = form->*pair->Field;
   const QString original = field->text();
   PlaceCursorAtEnd(field);
   BallisticState.FCoefficient = 0;
   BallisticState.TensileStrength = 0;
   for (auto _ : state) {
-    QTest::keyClick(field, pair->Key);
-    if (repaint) QCoreApplication::processEvents();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    if (repaint) QCoreApplication::processEvents();
+    double timedSeconds = 0;
+    for (const TimedKey key : {TimedKey::Digit, TimedKey::Backspace}) {
+      const auto start = std::chrono::steady_clock::now();
+      if (key == TimedKey::Digit) {
+        QTest::keyClick(field, pair->Key);
+      } else {
+        QTest::keyClick(field, Qt::Key_Backspace);
+      }
+      if (repaint) QCoreApplication::processEvents();
+      if (key == timed) timedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetIterationTime(timedSeconds);
   }
   const double accepted = pair->Field == &TForm1::Edit1 ? BallisticState.FCoefficient : BallisticState.TensileStrength;
   if (field->text() != original || accepted == 0) {
     state.SkipWithError("the typed changes did not reach the handler");
   }
-  state.counters["per change"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
 }
 
-void HandlerAlone(benchmark::State& state, TForm1* form, const QString& text) {
+void HandlerAlone(benchmark::State& state, TForm1* form, const QString& text, bool accepted) {
   form->Edit1->setText(text);
   BallisticState.FCoefficient = 0;
   for (auto _ : state) {
     form->Edit1Change();
   }
-  if (BallisticState.FCoefficient == 0) {
-    state.SkipWithError("the handler did not accept the text");
+  const bool reportedRejection = !form->StatusBar1->SectionText(1).isEmpty();
+  if ((BallisticState.FCoefficient != 0) != accepted || reportedRejection == accepted) {
+    state.SkipWithError("the handler did not treat the text as expected");
   }
   state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -110,19 +124,28 @@ void PasteOverAll(benchmark::State& state, TForm1* form, int length, bool repain
 
 void RegisterAll(TForm1* form) {
   for (const TypedPair& pair : kTypedPairs) {
-    const std::string name = pair.Name;
-    benchmark::RegisterBenchmark(("keystroke/" + name + ": change").c_str(), TypeAndTakeBack, form, &pair, false)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("keystroke/" + name + ": change + repaint").c_str(), TypeAndTakeBack, form, &pair,
-                                 true)
-        ->Unit(benchmark::kMicrosecond);
+    for (const bool repaint : {false, true}) {
+      const std::string suffix = repaint ? " + repaint" : "";
+      const std::string name = std::string("keystroke/") + pair.Name;
+      benchmark::RegisterBenchmark((name + ": digit, rejected" + suffix).c_str(), TypeOneChange, form, &pair,
+                                   TimedKey::Digit, repaint)
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((name + ": Backspace, accepted" + suffix).c_str(), TypeOneChange, form, &pair,
+                                   TimedKey::Backspace, repaint)
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
-  benchmark::RegisterBenchmark("handler alone/typed text", HandlerAlone, form, QStringLiteral("47000"))
+  benchmark::RegisterBenchmark("handler alone/typed text, accepted", HandlerAlone, form, QStringLiteral("47000"), true)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("handler alone/typed text, rejected", HandlerAlone, form, QStringLiteral("470001"),
+                               false)
       ->Unit(benchmark::kMicrosecond);
   for (const Paste& paste : kPastes) {
     const std::string name = paste.Name;
     benchmark::RegisterBenchmark(("handler alone/" + name + " text").c_str(), HandlerAlone, form,
-                                 PastedText(paste.Length, "47000"))
+                                 PastedText(paste.Length, "47000"), true)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("paste/" + name + ": change").c_str(), PasteOverAll, form, paste.Length, false)
         ->Unit(benchmark::kMicrosecond);
