@@ -13,11 +13,21 @@ if [ ! -x "$bench/number_text_bench" ]; then
   exit 0
 fi
 
-brief=(--benchmark_min_time=0.01)
-"$bench/number_text_bench" "${brief[@]}"
+# A benchmark whose own checks fail reports an error but still exits 0.
+run_brief() {
+  local output
+  output=$("$@" --benchmark_min_time=0.01) || return 1
+  printf '%s\n' "$output"
+  if grep -q 'ERROR OCCURRED' <<<"$output"; then
+    echo "a benchmark reported an error" >&2
+    return 1
+  fi
+}
+
+run_brief "$bench/number_text_bench"
 
 if [ -x "$bench/handler_bench" ]; then
-  QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${brief[@]}"
+  QT_QPA_PLATFORM=offscreen run_brief "$bench/handler_bench"
 fi
 
 if [ -x "$bench/startup_bench" ]; then
