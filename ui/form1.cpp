@@ -63,7 +63,9 @@ const TForm1::TEntryRule& TForm1::RuleFor(TEntry entry) {
   return rules.at(static_cast<std::size_t>(entry));
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), scale_(ChooseFormScale()) {
+TForm1::TForm1(QWidget* parent) : TForm1(StandInFont(), parent) {}
+
+TForm1::TForm1(const QFont& face, QWidget* parent) : QMainWindow(parent), scale_(ScaleFor(face)) {
   Form1 = this;
   SetUpWindow();
   CreateControls();

@@ -17,6 +17,8 @@ namespace orbisan {
 class TForm1 : public QMainWindow {
 public:
   explicit TForm1(QWidget* parent = nullptr);
+  // The window in another face than the stand-in, laid out to make room for it.
+  explicit TForm1(const QFont& face, QWidget* parent = nullptr);
   ~TForm1() override;
 
   FieldBox* Edit1;

@@ -20,7 +20,7 @@ class FormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InitBallisticState();
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<TForm1>(Face());
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -28,6 +28,7 @@ protected:
 
   void TearDown() override { form_.reset(); }
 
+  virtual QFont Face() const { return StandInFont(); }
   TForm1& Form() { return *form_; }
 
   // The user's ways of changing a field, each one change of its text.

@@ -21,24 +21,10 @@ struct TCaptionRoom {
   int Padding;
 };
 
-QFont StandInFont() {
-  QFont font;
-  // Liberation Sans has the widths of the face the layout was drawn with;
-  // DejaVu Sans is wider and only the fallback.
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(DesignFontPixels);
-  font.setBold(false);
-  font.setItalic(false);
-  return font;
-}
+double RatioForTextHeight(const QFont& face) { return QFontMetrics(face).height() / DesignTextHeight; }
 
-double RatioForTextHeight(const QFont& font) {
-  return QFontMetrics(font).height() / DesignTextHeight;
-}
-
-double RatioForCaptions(const QFont& font) {
-  QFont bold = font;
+double RatioForCaptions(const QFont& face) {
+  QFont bold = face;
   bold.setBold(true);
   const QStyle* style = QApplication::style();
   const int radioPadding = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
@@ -56,7 +42,7 @@ double RatioForCaptions(const QFont& font) {
   };
   double ratio = 0.0;
   for (const TCaptionRoom& room : rooms) {
-    const QFontMetrics metrics(room.Bold ? bold : font);
+    const QFontMetrics metrics(room.Bold ? bold : face);
     const int needed = metrics.horizontalAdvance(QString::fromLatin1(room.Caption)) + room.Padding;
     ratio = std::max(ratio, static_cast<double>(needed) / room.DesignWidth);
   }
@@ -65,14 +51,22 @@ double RatioForCaptions(const QFont& font) {
 
 }  // namespace
 
+QFont StandInFont() {
+  QFont face;
+  // Liberation Sans has about the widths of the face the layout was drawn
+  // with; DejaVu Sans is wider and only the fallback.
+  face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  face.setStyleHint(QFont::SansSerif);
+  face.setPixelSize(DesignFontPixels);
+  return face;
+}
+
 int FormScale::Px(int designPixels) const { return qRound(designPixels * Factor); }
 
-FormScale ChooseFormScale() {
+FormScale ScaleFor(const QFont& face) {
   FormScale scale;
-  const QFont standIn = StandInFont();
-  scale.Factor = std::max({1.0, RatioForTextHeight(standIn), RatioForCaptions(standIn)});
-  scale.Font = standIn;
-  scale.Font.setPixelSize(qRound(DesignFontPixels * scale.Factor));
+  scale.Font = face;
+  scale.Factor = std::max({1.0, RatioForTextHeight(face), RatioForCaptions(face)});
   return scale;
 }
 

@@ -6,7 +6,9 @@ namespace orbisan {
 
 // The window was laid out for a sans face 11 pixels high whose text height is
 // 13 pixels. A free face stands in for it; where that face needs more room,
-// every coordinate, size and font grows by the same factor.
+// for taller text or for wider captions, every position and size grows by
+// the same factor. The face keeps its own size: growing it with the boxes
+// would leave a wide caption exactly as cramped as before.
 struct FormScale {
   QFont Font;
   double Factor = 1.0;
@@ -14,6 +16,9 @@ struct FormScale {
   int Px(int designPixels) const;
 };
 
-FormScale ChooseFormScale();
+// The free face that our set-up installs, at the design's pixel height.
+QFont StandInFont();
+
+FormScale ScaleFor(const QFont& face);
 
 }  // namespace orbisan

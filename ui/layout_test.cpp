@@ -13,6 +13,34 @@ namespace {
 
 using LayoutTest = FormTest;
 
+struct FaceCase {
+  const char* Name;
+  const char* Family;
+  int Pixels;
+};
+
+std::ostream& operator<<(std::ostream& out, const FaceCase& face) {
+  return out << face.Family << ' ' << face.Pixels << "px";
+}
+
+// Each face in which the window must show every caption whole: the stand-in,
+// the wider fallback and a taller face that forces the layout to grow.
+class FaceLayoutTest : public FormTest, public ::testing::WithParamInterface<FaceCase> {
+protected:
+  QFont Face() const override {
+    QFont face(QString::fromLatin1(GetParam().Family));
+    face.setPixelSize(GetParam().Pixels);
+    return face;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Faces, FaceLayoutTest,
+                         ::testing::Values(FaceCase{"StandIn", "Liberation Sans", 11},
+                                           FaceCase{"Fallback", "DejaVu Sans", 11},
+                                           FaceCase{"Taller", "Liberation Sans", 16},
+                                           FaceCase{"WiderAndTaller", "DejaVu Sans", 15}),
+                         [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.Name); });
+
 QRect Design(const TForm1& form, int left, int top, int width, int height) {
   const auto px = [&form](int pixels) { return qRound(pixels * form.ScaleFactor()); };
   return QRect(px(left), px(top), px(width), px(height));
@@ -35,9 +63,14 @@ TEST_F(LayoutTest, StandInFontIsInstalledAndNeedsNoScaling) {
   EXPECT_EQ(QFontInfo(Form().font()).family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(Form().font().pixelSize(), 11);
   EXPECT_DOUBLE_EQ(Form().ScaleFactor(), 1.0);
+  // The fallback is wider: the layout grows a little to fit its captions.
+  QFont fallback(QStringLiteral("DejaVu Sans"));
+  fallback.setPixelSize(11);
+  ASSERT_EQ(QFontInfo(fallback).family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_GT(ScaleFor(fallback).Factor, 1.0);
 }
 
-TEST_F(LayoutTest, ControlsSitAtTheirDesignPlaces) {
+TEST_P(FaceLayoutTest, ControlsSitAtTheirDesignPlaces) {
   struct Row {
     const char* Name;
     QWidget* Control;
@@ -59,7 +92,7 @@ TEST_F(LayoutTest, ControlsSitAtTheirDesignPlaces) {
   for (const Row& row : rows) EXPECT_EQ(row.Control->geometry(), row.Place) << row.Name;
 }
 
-TEST_F(LayoutTest, LabelsShowTheirWholeCaptionAboveTheirField) {
+TEST_P(FaceLayoutTest, LabelsShowTheirWholeCaptionAboveTheirField) {
   struct Row {
     QLabel* Label;
     QPoint Place;
@@ -87,7 +120,7 @@ TEST_F(LayoutTest, LabelsShowTheirWholeCaptionAboveTheirField) {
   }
 }
 
-TEST_F(LayoutTest, ButtonAndRadioCaptionsFitTheirBoxes) {
+TEST_P(FaceLayoutTest, ButtonAndRadioCaptionsFitTheirBoxes) {
   const TForm1& form = Form();
   for (QPushButton* button : {static_cast<QPushButton*>(form.Button1), static_cast<QPushButton*>(form.Button2)}) {
     const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
@@ -107,6 +140,24 @@ TEST_F(LayoutTest, ButtonAndRadioCaptionsFitTheirBoxes) {
   EXPECT_EQ(form.RadioGroup1->title(), QStringLiteral("Type"));
 }
 
+TEST_P(FaceLayoutTest, NoTwoControlsOverlapAndAllFitTheClientArea) {
+  const TForm1& form = Form();
+  const QWidget* canvas = form.Edit1->parentWidget();
+  const QList<QWidget*> controls = canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(controls.size(), 12 + 12 + 2 + 1);
+  const QRect client(0, 0, form.width(), form.StatusBar1->y());
+  for (qsizetype first = 0; first < controls.size(); ++first) {
+    EXPECT_TRUE(client.contains(controls[first]->geometry())) << controls[first]->metaObject()->className();
+    for (qsizetype second = first + 1; second < controls.size(); ++second) {
+      EXPECT_FALSE(controls[first]->geometry().intersects(controls[second]->geometry()))
+          << controls[first]->accessibleName().toStdString() << " / " << controls[second]->accessibleName().toStdString()
+          << " " << controls[first]->metaObject()->className() << " " << controls[second]->metaObject()->className();
+    }
+  }
+  EXPECT_EQ(form.size(), Design(form, 0, 0, 319, 242).size());
+  EXPECT_EQ(form.font().pixelSize(), GetParam().Pixels);
+}
+
 TEST_F(LayoutTest, ResultFieldsShowTheirFontStyle) {
   const TForm1& form = Form();
   EXPECT_TRUE(form.Edit6->font().bold());
@@ -119,7 +170,7 @@ TEST_F(LayoutTest, ResultFieldsShowTheirFontStyle) {
   }
 }
 
-TEST_F(LayoutTest, StatusLineHasAFixedFirstSectionAndASizeGrip) {
+TEST_P(FaceLayoutTest, StatusLineHasAFixedFirstSectionAndASizeGrip) {
   const TForm1& form = Form();
   const StatusLine* status = form.StatusBar1;
   const QRect bar = status->geometry();
