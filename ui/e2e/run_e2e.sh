@@ -49,7 +49,8 @@ echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"; }
 # The colour of one pixel, given in client coordinates.
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
-click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
+# No --sync: it waits for the pointer to move, and it may already be there.
+click_at() { xdotool mousemove $((X + $1)) $((Y + $2)) sleep 0.1 click 1; }
 # Replace the mass field's whole text: click into it, select all, type.
 enter_mass() {
   click_at 28 90
