@@ -16,7 +16,7 @@
 namespace orbisan {
 
 FieldBox::FieldBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
-  // The platform's boxes take text of any length; Qt's default cuts at 32767.
+  // A field takes text of any length; Qt's default would cut it at 32767.
   setMaxLength(std::numeric_limits<int>::max());
 }
 
@@ -109,7 +109,7 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
   ArrangeItems();
 }
 
-// Items share the frame under the caption in equal rows, as the platform's
+// Items share the frame under the caption in equal rows, as a classic
 // radio group lays them out. The style's own content margins would leave rows
 // lower than the indicators.
 void RadioGroup::ArrangeItems() {

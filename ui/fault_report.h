@@ -11,7 +11,7 @@ namespace orbisan {
 // text is empty or already ends in "." or a character that sorts before it.
 QString WithClosingPeriod(const QString& message);
 
-// Derived from the executable's file name, as the platform derives it.
+// Derived from the executable's file name; the program sets no title.
 QString ApplicationTitle();
 
 // The one error box: application-modal, critical icon, one OK button, the

@@ -15,6 +15,8 @@ namespace orbisan {
 // the ballistic state at once; the two buttons compute from that state. The
 // window keeps no numbers of its own.
 class TForm1 : public QMainWindow {
+  Q_OBJECT
+
 public:
   explicit TForm1(QWidget* parent = nullptr);
   // The window in another face than the stand-in, laid out to make room for it.
