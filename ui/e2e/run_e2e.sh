@@ -59,33 +59,48 @@ enter_mass() {
   sleep 0.3
 }
 
+# Repaints come when the program gets to them: look again for a while
+# before deciding. Usage: settle FILE TEST... (TEST is run after each shot).
+settle() {
+  local file=$1
+  shift
+  for _ in $(seq 30); do
+    shot "$file"
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 shot "$artefacts/window-initial.png"
 
 # A point inside the mass field, right of its text.
 mass_x=42
 mass_y=90
+silver="srgb(192,192,192)"
+mass_is_silver() { [ "$(pixel "$work/mass.png" $mass_x $mass_y)" = "$silver" ]; }
+mass_is_not_silver() { ! mass_is_silver; }
+
 enter_mass 100
-shot "$work/rejected.png"
-rejected=$(pixel "$work/rejected.png" $mass_x $mass_y)
-echo "mass field after 100: $rejected"
-[ "$rejected" = "srgb(192,192,192)" ] || { echo "a rejected mass should turn the field silver" >&2; exit 1; }
+settle "$work/mass.png" mass_is_silver || { echo "a rejected mass should turn the field silver" >&2; exit 1; }
+echo "mass field after 100: $(pixel "$work/mass.png" $mass_x $mass_y)"
 
 enter_mass 99
-shot "$work/accepted.png"
-accepted=$(pixel "$work/accepted.png" $mass_x $mass_y)
-echo "mass field after 99: $accepted"
-[ "$accepted" != "srgb(192,192,192)" ] || { echo "an accepted mass should clear the silver" >&2; exit 1; }
+settle "$work/mass.png" mass_is_not_silver || { echo "an accepted mass should clear the silver" >&2; exit 1; }
+echo "mass field after 99: $(pixel "$work/mass.png" $mass_x $mass_y)"
+cp "$work/mass.png" "$work/accepted.png"
 
 # "Run" writes the velocity into the VLimit field, whose pixels must change.
-click_at 104 196
-sleep 0.3
-shot "$artefacts/window-after-run.png"
 vlimit="57x21+80+152"
 convert "$work/accepted.png" -crop "$vlimit" +repage "$work/vlimit-before.png"
-convert "$artefacts/window-after-run.png" -crop "$vlimit" +repage "$work/vlimit-after.png"
-changed=$(compare -metric AE "$work/vlimit-before.png" "$work/vlimit-after.png" null: 2>&1 || true)
+vlimit_changed() {
+  convert "$artefacts/window-after-run.png" -crop "$vlimit" +repage "$work/vlimit-after.png"
+  changed=$(compare -metric AE "$work/vlimit-before.png" "$work/vlimit-after.png" null: 2>&1 || true)
+  [ "${changed%%.*}" -gt 20 ]
+}
+click_at 104 196
+settle "$artefacts/window-after-run.png" vlimit_changed || { echo "Run did not change the VLimit field" >&2; exit 1; }
 echo "VLimit pixels changed by Run: $changed"
-[ "${changed%%.*}" -gt 20 ] || { echo "Run did not change the VLimit field" >&2; exit 1; }
 
 # Closing with a rejected field still closes at once.
 enter_mass 100
