@@ -38,6 +38,12 @@ fi
 bash "$root/bench/with_xvfb.sh" "$bench/startup_bench" --runs "$runs" "${program[@]}" \
   --baseline "$bench/startup_baseline" --baseline-title "Orbisan baseline"
 echo "(targets: both ratios at most 1.10)"
+if [ -x "$orbisan" ] && command -v valgrind >/dev/null; then
+  echo "== start-up in instructions, launch until idle (callgrind; steady whatever the load)"
+  bash "$root/bench/with_xvfb.sh" bash "$root/bench/startup/count_instructions.sh" "$build/startup-profiles" \
+    "$orbisan" "$bench/startup_baseline"
+  echo "(profiles in $build/startup-profiles, for callgrind_annotate --inclusive=yes)"
+fi
 
 if [ -x "$bench/handler_bench" ]; then
   echo "== one entry-field change, handler included (offscreen)"
