@@ -20,9 +20,15 @@ cmake --build "$build" -j2 --target orbisan startup_baseline startup_bench numbe
   growth_check
 
 bench=$build/bench
+# Qt wants a private runtime directory and complains on every start without one.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
 orbisan=$build/ui/orbisan
 micro_flags=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
   --benchmark_min_time=0.2)
+# Of the aggregates over the repetitions, the median is the figure quoted.
+medians_only() { grep -vE '_(mean|stddev|cv)( |$)'; }
 
 echo "== machine"
 echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
@@ -47,7 +53,7 @@ fi
 
 if [ -x "$bench/handler_bench" ]; then
   echo "== one entry-field change, handler included (offscreen)"
-  QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${micro_flags[@]}"
+  QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${micro_flags[@]}" | medians_only
   echo "(targets: a keystroke's change at most 20 us; the 1 MB text validated in at most 10 ms)"
 fi
 
@@ -57,5 +63,5 @@ if [ -x "$bench/growth_check" ]; then
 fi
 
 echo "== number texts beside the standard library"
-"$bench/number_text_bench" "${micro_flags[@]}"
+"$bench/number_text_bench" "${micro_flags[@]}" | medians_only
 echo "(targets: ValidateNumber on typed texts at most 3 x from_chars; FormatFixed at most 3 x to_chars)"
