@@ -1,0 +1,438 @@
+#include "mpfr_reference.h"
+
+#include <gmpxx.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace orbisan::reference {
+namespace {
+
+// A binary floating-point format as MPFR sees it. MPFR writes x = m * 2^e
+// with 0.5 <= m < 1, so the smallest subnormal 2^(emin - 1) fixes emin, and
+// emax is the exponent of the first power of two beyond the largest finite.
+struct Format {
+  mpfr_prec_t Precision;
+  mpfr_exp_t Emin;
+  mpfr_exp_t Emax;
+};
+constexpr Format Extended{64, -16444, 16384};  // subnormals down to 2^-16445
+constexpr Format Double{53, -1073, 1024};      // subnormals down to 2^-1074
+
+class Real {
+public:
+  explicit Real(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
+  ~Real() { mpfr_clear(value_); }
+  Real(const Real&) = delete;
+  Real& operator=(const Real&) = delete;
+  operator mpfr_ptr() { return value_; }
+  operator mpfr_srcptr() const { return value_; }
+
+private:
+  mpfr_t value_;
+};
+
+class ExponentRange {
+public:
+  ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax) : saved_min_(mpfr_get_emin()), saved_max_(mpfr_get_emax()) {
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+  }
+  ~ExponentRange() {
+    mpfr_set_emin(saved_min_);
+    mpfr_set_emax(saved_max_);
+  }
+  ExponentRange(const ExponentRange&) = delete;
+  ExponentRange& operator=(const ExponentRange&) = delete;
+
+private:
+  mpfr_exp_t saved_min_;
+  mpfr_exp_t saved_max_;
+};
+
+// x holds a value already rounded to the format's precision in MPFR's wide
+// exponent range, with ternary the sign of (x - exact). This brings it into
+// the format's range as the hardware would: overflow to infinity, gradual
+// underflow, with the exact value (not x) deciding every tie.
+void Fit(mpfr_ptr x, int ternary, const Format& format) {
+  ExponentRange range(format.Emin, format.Emax);
+  ternary = mpfr_check_range(x, ternary, MPFR_RNDN);
+  mpfr_subnormalize(x, ternary, MPFR_RNDN);
+}
+
+// result := op rounded once to the format; result must have its precision.
+template <class Op>
+void Rounded(mpfr_ptr result, const Format& format, Op op) {
+  Fit(result, op(result), format);
+}
+
+long double ToLongDouble(mpfr_srcptr x) {
+  const long double native = mpfr_get_ld(x, MPFR_RNDN);
+  Real back(Extended.Precision);
+  mpfr_set_ld(back, native, MPFR_RNDN);
+  if (!mpfr_equal_p(back, x) && !(mpfr_zero_p(x) && mpfr_zero_p(back)))
+    throw std::logic_error("reference value not representable in the extended format");
+  return native;
+}
+
+double ToDouble(mpfr_srcptr x) {
+  const double native = mpfr_get_d(x, MPFR_RNDN);
+  Real back(Double.Precision);
+  mpfr_set_d(back, native, MPFR_RNDN);
+  if (!mpfr_equal_p(back, x) && !(mpfr_zero_p(x) && mpfr_zero_p(back)))
+    throw std::logic_error("reference value not representable in the double format");
+  return native;
+}
+
+// 10^n held exactly: 5^n needs under 2.33 n bits.
+mpfr_srcptr ExactPowerOfTen(int n) {
+  static std::vector<std::unique_ptr<Real>> cache(5120);
+  std::unique_ptr<Real>& slot = cache.at(static_cast<std::size_t>(n));
+  if (!slot) {
+    slot = std::make_unique<Real>(static_cast<mpfr_prec_t>(3 * n + 64));
+    if (mpfr_ui_pow_ui(*slot, 10, static_cast<unsigned long>(n), MPFR_RNDN) != 0)
+      throw std::logic_error("power of ten not exact");
+  }
+  return *slot;
+}
+
+// A native value copied exactly into MPFR.
+class Exact {
+public:
+  explicit Exact(long double v) : value_(Extended.Precision) { mpfr_set_ld(value_, v, MPFR_RNDN); }
+  operator mpfr_srcptr() const { return value_; }
+
+private:
+  Real value_;
+};
+
+// One operation on exact operands, rounded once to the format. The result is
+// carried in a long double, which holds every double and extended value.
+long double Step(const Format& format, Operation op, long double a, long double b) {
+  const Exact x(a);
+  const Exact y(b);
+  Real result(format.Precision);
+  Rounded(result, format, [&](mpfr_ptr r) {
+    switch (op) {
+      case Operation::Add: return mpfr_add(r, x, y, MPFR_RNDN);
+      case Operation::Subtract: return mpfr_sub(r, x, y, MPFR_RNDN);
+      case Operation::Multiply: return mpfr_mul(r, x, y, MPFR_RNDN);
+      case Operation::Divide: return mpfr_div(r, x, y, MPFR_RNDN);
+    }
+    throw std::logic_error("unknown operation");
+  });
+  return ToLongDouble(result);
+}
+
+long double Extended64(Operation op, long double a, long double b) { return Step(Extended, op, a, b); }
+double Double53(Operation op, double a, double b) { return static_cast<double>(Step(Double, op, a, b)); }
+
+enum class Function { SquareRoot, Cosine, Tangent };
+
+// The correctly rounded extended result, moved offset_ulps extended units.
+long double ExtendedFunction(Function function, long double a, int offset_ulps = 0) {
+  const Exact x(a);
+  Real result(Extended.Precision);
+  Rounded(result, Extended, [&](mpfr_ptr r) {
+    switch (function) {
+      case Function::SquareRoot: return mpfr_sqrt(r, x, MPFR_RNDN);
+      case Function::Cosine: return mpfr_cos(r, x, MPFR_RNDN);
+      case Function::Tangent: return mpfr_tan(r, x, MPFR_RNDN);
+    }
+    throw std::logic_error("unknown function");
+  });
+  for (; offset_ulps > 0; --offset_ulps) mpfr_nextabove(result);
+  for (; offset_ulps < 0; ++offset_ulps) mpfr_nextbelow(result);
+  return ToLongDouble(result);
+}
+
+// The extended value nearest a decimal literal.
+long double ExtendedConstant(const char* decimal) {
+  Real result(Extended.Precision);
+  Rounded(result, Extended, [&](mpfr_ptr r) { return mpfr_set_str(r, decimal, 10, MPFR_RNDN); });
+  return ToLongDouble(result);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The exponent digits only matter up to the point where the scale is surely
+// beyond +-5120 whatever the number of digits after the point.
+constexpr std::int64_t ExponentCeiling = 1'000'000'000'000;
+
+}  // namespace
+
+ParseOutcome ParseReal(std::string_view text) {
+  Real accumulator(Extended.Precision);
+  mpfr_set_zero(accumulator, +1);
+  const auto malformed_at = [&](std::size_t position) {
+    return ParseOutcome{false, ToLongDouble(accumulator), static_cast<std::int32_t>(position)};
+  };
+
+  const std::size_t length = text.size();
+  if (length == 0) return malformed_at(1);
+  std::size_t i = 0;
+  while (i < length && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == length) return malformed_at(length + 1);
+
+  std::int64_t digits_after_point = 0;
+  bool seen_point = false;
+  for (; i < length; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      Rounded(accumulator, Extended, [&](mpfr_ptr r) { return mpfr_mul_ui(r, accumulator, 10, MPFR_RNDN); });
+      if (mpfr_inf_p(accumulator)) return {true, 0, 0};
+      Rounded(accumulator, Extended,
+              [&](mpfr_ptr r) { return mpfr_add_ui(r, accumulator, static_cast<unsigned long>(c - '0'), MPFR_RNDN); });
+      if (mpfr_inf_p(accumulator)) return {true, 0, 0};
+      if (seen_point) ++digits_after_point;
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+
+  std::int64_t exponent = 0;
+  if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) {
+      exponent_negative = text[i] == '-';
+      ++i;
+    }
+    if (i == length) return malformed_at(length + 1);
+    if (!IsDigit(text[i])) return malformed_at(i + 1);
+    for (; i < length && IsDigit(text[i]); ++i)
+      exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentCeiling);
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (i < length) return malformed_at(i + 1);
+
+  const std::int64_t scale = exponent - digits_after_point;
+  Real value(Extended.Precision);
+  if (scale >= 5120) {
+    mpfr_set_inf(value, +1);
+  } else if (scale <= -5120) {
+    mpfr_set_zero(value, +1);
+  } else {
+    mpfr_srcptr power = ExactPowerOfTen(static_cast<int>(scale < 0 ? -scale : scale));
+    Rounded(value, Extended, [&](mpfr_ptr r) {
+      return scale >= 0 ? mpfr_mul(r, accumulator, power, MPFR_RNDN) : mpfr_div(r, accumulator, power, MPFR_RNDN);
+    });
+    if (mpfr_inf_p(value)) return {true, 0, 0};
+  }
+  if (negative) mpfr_neg(value, value, MPFR_RNDN);
+  return {false, ToLongDouble(value), 0};
+}
+
+namespace {
+
+mpz_class PowerOfTen(long n) {
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(n));
+  return power;
+}
+
+// A non-negative double as mantissa * 2^exponent, both exact.
+struct ExactBinary {
+  mpz_class Mantissa;
+  long Exponent;
+};
+
+ExactBinary ExactBinaryOf(double magnitude) {
+  Real x(Double.Precision);
+  mpfr_set_d(x, magnitude, MPFR_RNDN);
+  ExactBinary exact{0, 0};
+  if (mpfr_zero_p(x)) return exact;
+  exact.Exponent = mpfr_get_z_2exp(exact.Mantissa.get_mpz_t(), x);
+  return exact;
+}
+
+// Sign of (a * 2^binary_exponent - b * 10^decimal_exponent), decimal_exponent >= 0.
+int CompareWithDecimal(const ExactBinary& a, const mpz_class& b, long decimal_exponent) {
+  mpz_class left = a.Mantissa;
+  mpz_class right = b * PowerOfTen(decimal_exponent);
+  if (a.Exponent >= 0)
+    left <<= static_cast<mp_bitcnt_t>(a.Exponent);
+  else
+    right <<= static_cast<mp_bitcnt_t>(-a.Exponent);
+  return cmp(left, right);
+}
+
+// The magnitude times 10^places, rounded to an integer, ties to even.
+mpz_class ScaledHalfEven(const ExactBinary& magnitude, long places) {
+  mpz_class numerator = magnitude.Mantissa;
+  mpz_class denominator = 1;
+  if (places >= 0)
+    numerator *= PowerOfTen(places);
+  else
+    denominator *= PowerOfTen(-places);
+  if (magnitude.Exponent >= 0)
+    numerator <<= static_cast<mp_bitcnt_t>(magnitude.Exponent);
+  else
+    denominator <<= static_cast<mp_bitcnt_t>(-magnitude.Exponent);
+  mpz_class quotient;
+  mpz_class remainder;
+  mpz_fdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+  const int against_half = cmp(mpz_class(2 * remainder), denominator);
+  if (against_half > 0 || (against_half == 0 && mpz_odd_p(quotient.get_mpz_t()))) ++quotient;
+  return quotient;
+}
+
+// Places after the point kept by the first rounding: 17 below 10, else what
+// 18 significant digits leave (19 when the leading digits read 10 to 15).
+long FirstRoundingPlaces(const ExactBinary& magnitude, double approximate) {
+  if (CompareWithDecimal(magnitude, 10, 0) < 0) return 17;
+  long power = static_cast<long>(std::floor(std::log10(approximate)));
+  while (CompareWithDecimal(magnitude, 1, power) < 0) --power;
+  while (CompareWithDecimal(magnitude, 1, power + 1) >= 0) ++power;
+  const ExactBinary tenfold{magnitude.Mantissa * 10, magnitude.Exponent};
+  const long significant = CompareWithDecimal(tenfold, 16, power) < 0 ? 19 : 18;
+  return significant - 1 - power;
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, std::int32_t width, std::int32_t decimals) {
+  const long places = std::max<long>(decimals, 0);
+  const double magnitude_approximation = std::fabs(value);
+  const ExactBinary magnitude = ExactBinaryOf(magnitude_approximation);
+  const long first_places = FirstRoundingPlaces(magnitude, magnitude_approximation);
+  const mpz_class digit_string = ScaledHalfEven(magnitude, first_places);
+
+  mpz_class kept;
+  if (places >= first_places) {
+    kept = digit_string * PowerOfTen(places - first_places);
+  } else {
+    const long dropped = first_places - places;
+    kept = digit_string / PowerOfTen(dropped);
+    const mpz_class first_dropped_digit = (digit_string / PowerOfTen(dropped - 1)) % 10;
+    if (first_dropped_digit >= 5) ++kept;
+  }
+
+  std::string text = kept.get_str();
+  const std::size_t least_digits = static_cast<std::size_t>(places) + 1;
+  if (text.size() < least_digits) text.insert(0, least_digits - text.size(), '0');
+  if (places > 0) text.insert(text.size() - static_cast<std::size_t>(places), 1, '.');
+  if (std::signbit(value)) text.insert(0, 1, '-');
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+ValidateOutcome ValidateNumber(std::string_view text, double min, double max) {
+  const ParseOutcome parsed = ParseReal(text);
+  if (parsed.OverflowFault) return {true, false, 0};
+  const double narrowed = NarrowToDouble(parsed.Value);
+  if (std::isinf(narrowed) && !std::isinf(parsed.Value)) return {true, false, 0};
+  if (text.empty()) return {false, min == 0, 0};
+  if (parsed.ErrorPosition != 0) return {false, false, 0};
+  if (narrowed < min || narrowed > max) return {false, false, 0};
+  return {false, true, narrowed};
+}
+
+double NarrowToDouble(long double x) {
+  const Exact extended(x);
+  Real narrowed(Double.Precision);
+  Rounded(narrowed, Double, [&](mpfr_ptr r) { return mpfr_set(r, extended, MPFR_RNDN); });
+  return ToDouble(narrowed);
+}
+
+long double ExtendedOperation(Operation op, long double a, long double b) { return Extended64(op, a, b); }
+
+double TensileToBhn(double x) {
+  static constexpr std::array<double, 33> tensile = {
+      90000,  100000, 110000, 112000, 115000, 119000, 123000, 125000, 128000, 131000, 135000,
+      138000, 141000, 146000, 149000, 152000, 161000, 166000, 171000, 177000, 182000, 188000,
+      194000, 201000, 208000, 215000, 221000, 229000, 238000, 246000, 255000, 264000, 273000};
+  static constexpr std::array<double, 33> hardness = {187, 207, 226, 231, 237, 243, 253, 258, 264, 271, 279,
+                                                      286, 294, 301, 311, 319, 336, 344, 353, 362, 371, 381,
+                                                      390, 400, 409, 421, 432, 442, 451, 464, 475, 487, 500};
+  for (std::size_t i = 0; i + 1 < tensile.size(); ++i) {
+    if (x == tensile[i]) return hardness[i];
+    if (x == tensile[i + 1]) return hardness[i + 1];
+    if (tensile[i] < x && x < tensile[i + 1]) {
+      const double a = Double53(Operation::Subtract, tensile[i], tensile[i + 1]);
+      const double b = Double53(Operation::Subtract, x, tensile[i]);
+      const double quotient = Double53(Operation::Divide, b, a);
+      const double c = Double53(Operation::Subtract, hardness[i], hardness[i + 1]);
+      const double r = Double53(Operation::Multiply, quotient, c);
+      return Double53(Operation::Add, hardness[i], r);
+    }
+  }
+  return 230;
+}
+
+long double DegreesToRadians() {
+  Real pi(256);
+  mpfr_const_pi(pi, MPFR_RNDN);
+  Real result(Extended.Precision);
+  Rounded(result, Extended, [&](mpfr_ptr r) { return mpfr_div_ui(r, pi, 180, MPFR_RNDN); });
+  return ToLongDouble(result);
+}
+
+double ComputeVLimit(const LimitInputs& in, int cosine_offset_ulps) {
+  static const long double degrees_to_radians = DegreesToRadians();
+  const long double radians = Extended64(Operation::Multiply, in.Obliquity, degrees_to_radians);
+  const long double cosine = ExtendedFunction(Function::Cosine, radians, cosine_offset_ulps);
+  const long double root_mass = ExtendedFunction(Function::SquareRoot, in.Mass);
+  const double den = NarrowToDouble(Extended64(Operation::Multiply, cosine, root_mass));
+  if (den <= 0) return den;
+  const long double root_thickness_feet =
+      ExtendedFunction(Function::SquareRoot, Extended64(Operation::Divide, in.Thickness, 12));
+  const long double diameter_feet = Extended64(Operation::Divide, in.Diameter, 12);
+  const long double scaled = Extended64(Operation::Multiply, diameter_feet, in.FCoefficient);
+  const long double numerator = Extended64(Operation::Multiply, root_thickness_feet, scaled);
+  return NarrowToDouble(Extended64(Operation::Divide, numerator, den));
+}
+
+namespace {
+
+double LinearAtRange1000(long double degrees, int tangent_offset_ulps) {
+  static const long double degrees_to_radians = DegreesToRadians();
+  const long double radians = Extended64(Operation::Multiply, degrees, degrees_to_radians);
+  const long double tangent = ExtendedFunction(Function::Tangent, radians, tangent_offset_ulps);
+  return NarrowToDouble(Extended64(Operation::Multiply, tangent, 1000));
+}
+
+}  // namespace
+
+double MinutesToLinear(double minutes, int tangent_offset_ulps) {
+  return LinearAtRange1000(Extended64(Operation::Divide, minutes, 60), tangent_offset_ulps);
+}
+
+double MilsToLinear(double mils, int tangent_offset_ulps) {
+  static const long double degrees_per_mil = ExtendedConstant("0.05625");
+  return LinearAtRange1000(Extended64(Operation::Multiply, degrees_per_mil, mils), tangent_offset_ulps);
+}
+
+DispersionOutcome ComputeDispersion(double mean_dispersion, Measure measure, int tangent_offset_ulps) {
+  static const long double deviation_factor = ExtendedConstant("1.25331");
+  static const long double zone_factor = ExtendedConstant("0.67448975");
+  const auto zone_from = [&](long double deviation) {
+    return NarrowToDouble(Extended64(Operation::Multiply, Extended64(Operation::Multiply, deviation, 2), zone_factor));
+  };
+
+  const long double deviation = Extended64(Operation::Multiply, deviation_factor, mean_dispersion);
+  DispersionOutcome outcome{NarrowToDouble(deviation), zone_from(deviation)};
+  if (measure == Measure::Distance) return outcome;
+
+  const double base = measure == Measure::Minutes ? MinutesToLinear(mean_dispersion, tangent_offset_ulps)
+                                                  : MilsToLinear(mean_dispersion, tangent_offset_ulps);
+  outcome.StdDev = NarrowToDouble(Extended64(Operation::Multiply, deviation_factor, base));
+  outcome.Zone50 = zone_from(outcome.StdDev);
+  return outcome;
+}
+
+}  // namespace orbisan::reference
