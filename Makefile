@@ -1,7 +1,7 @@
-# The two commands a newcomer needs; both install what is missing first.
+# The commands a newcomer needs; each installs what is missing first.
 BUILD_DIR ?= build
 
-.PHONY: deps build run test
+.PHONY: deps build run test package bench
 deps:
 	bash tools/install-deps.sh
 
@@ -14,3 +14,9 @@ run: build
 
 test: deps
 	BUILD_DIR=$(BUILD_DIR) bash tools/test-all.sh
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+bench: deps
+	bash bench/run.sh
