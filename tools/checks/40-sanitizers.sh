@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The whole test suite, the window's tests and the monkey included, built
+# with AddressSanitizer and UndefinedBehaviorSanitizer in its own build
+# folder; then a real run of the program under a virtual X server, checked
+# by LeakSanitizer: start-up, edits, a fault box and close must leak nothing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here="$root/tools/checks/sanitizers"
+build=${ASAN_BUILD_DIR:-$root/build-asan}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_SANITIZE=ON >/dev/null
+cmake --build "$build" -j2
+
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$build" && ctest --output-on-failure -j2)
+
+cc -O2 -o "$build/close_window" "$here/close_window.c" -lX11
+cc -O2 -shared -fPIC -o "$build/leak_canary.so" "$here/leak_canary.c"
+leak_run() { xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/leak_run.sh" "$build/ui/orbisan" "$build/close_window" "$@"; }
+
+# First the same run with one block lost on purpose: a check that cannot
+# see that leak would pass the real run for nothing.
+if leak_run "$build/leak_canary.log" "$build/leak_canary.so" >/dev/null 2>&1 ||
+   ! grep -q 'LoseOneBlock' "$build/leak_canary.log"; then
+  echo "the leak check missed the block lost on purpose; see $build/leak_canary.log" >&2
+  exit 1
+fi
+leak_run "$build/leak_run.log"
