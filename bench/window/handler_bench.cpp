@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -56,6 +58,12 @@ void PlaceCursorAtEnd(FieldBox* field) {
   field->end(false);
 }
 
+double ProcessorSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 enum class TimedKey { Digit, Backspace };
 
 // Both keys run in every iteration so that the field returns to where it
@@ -68,6 +76,7 @@ void TypeOneChange(benchmark::State& state, TForm1* form, const TypedPair* pair,
   PlaceCursorAtEnd(field);
   BallisticState.FCoefficient = 0;
   BallisticState.TensileStrength = 0;
+  const double processorAtStart = ProcessorSeconds();
   for (auto _ : state) {
     double timedSeconds = 0;
     for (const TimedKey key : {TimedKey::Digit, TimedKey::Backspace}) {
@@ -82,6 +91,10 @@ void TypeOneChange(benchmark::State& state, TForm1* form, const TypedPair* pair,
     }
     state.SetIterationTime(timedSeconds);
   }
+  // Processor time, unlike the wall time above, barely moves when other
+  // work shares the machine; read cheaply it covers both keys together.
+  const double processorSeconds = ProcessorSeconds() - processorAtStart;
+  state.counters["CPU us per key"] = processorSeconds * 1e6 / (2.0 * static_cast<double>(state.iterations()));
   const double accepted = pair->Field == &TForm1::Edit1 ? BallisticState.FCoefficient : BallisticState.TensileStrength;
   if (field->text() != original || accepted == 0) {
     state.SkipWithError("the typed changes did not reach the handler");
