@@ -28,14 +28,13 @@ struct TypedPair {
   const char* Name;
   FieldBox* TForm1::*Field;
   char Key;
-  Qt::Key KeyCode;
 };
 
 constexpr TypedPair kTypedPairs[] = {
-    {"F coefficient", &TForm1::Edit1, '1', Qt::Key_1},
+    {"F coefficient", &TForm1::Edit1, '1'},
     // The tensile field also converts to hardness and writes it, the most
     // work any handler does.
-    {"tensile strength", &TForm1::Edit5, '0', Qt::Key_0},
+    {"tensile strength", &TForm1::Edit5, '0'},
 };
 
 struct Paste {
