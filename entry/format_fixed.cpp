@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "number_text.h"
 
@@ -10,158 +12,179 @@ namespace {
 
 using UInt128 = unsigned __int128;
 
-// The exact decimal expansion of a non-negative finite double, read off one
-// digit at a time after the point.
-class ExactDecimal {
+// A decimal number as a digit string with the point after IntegerCount()
+// digits. Room for the 309 integer digits of the largest double, 17 places
+// and a carry: the digits never need the heap.
+class DecimalDigits {
 public:
-  explicit ExactDecimal(double magnitude) {
-    char buffer[320];
-    std::to_chars_result written;
-    if (magnitude < 0x1p64) {
-      const auto whole = static_cast<std::uint64_t>(magnitude);
-      written = std::to_chars(buffer, std::end(buffer), whole);
-      // Exact: a double's fractional part is itself a double.
-      SetFraction(magnitude - static_cast<double>(whole));
-    } else {
-      // Integral; with precision 0 the digits are the exact value.
-      written = std::to_chars(buffer, std::end(buffer), magnitude, std::chars_format::fixed, 0);
-    }
-    integerDigits_.assign(buffer, written.ptr);
-    if (integerDigits_ == "0") integerDigits_.clear();
+  std::size_t Size() const { return size_; }
+  std::size_t IntegerCount() const { return integerCount_; }
+  void MarkIntegerEnd() { integerCount_ = size_; }
+  char operator[](std::size_t index) const { return digits_[index]; }
+  const char* Data() const { return digits_.data(); }
+
+  void Append(char digit) { digits_[size_++] = digit; }
+
+  template <typename Number, typename... Format>
+  void AppendIntegerDigits(Number number, Format... format) {
+    const auto written = std::to_chars(digits_.data() + size_, digits_.data() + digits_.size(), number, format...);
+    size_ = static_cast<std::size_t>(written.ptr - digits_.data());
   }
 
-  // Without leading zeros; empty for a magnitude below 1.
-  const std::string& IntegerDigits() const { return integerDigits_; }
+  void AppendZeros(std::size_t count) {
+    std::memset(digits_.data() + size_, '0', count);
+    size_ += count;
+  }
 
-  char NextFractionDigit() {
-    if (fractionBits_ == 0) return '0';
+  void Truncate(std::size_t size) { size_ = size; }
+
+  bool LastIsOdd() const { return size_ > 0 && (digits_[size_ - 1] - '0') % 2 == 1; }
+
+  // One unit more in the last place; a carry out of the front adds an
+  // integer digit.
+  void Increment() {
+    for (std::size_t i = size_; i-- > 0;) {
+      if (digits_[i] != '9') {
+        ++digits_[i];
+        return;
+      }
+      digits_[i] = '0';
+    }
+    std::memmove(digits_.data() + 1, digits_.data(), size_);
+    digits_[0] = '1';
+    ++size_;
+    ++integerCount_;
+  }
+
+private:
+  std::array<char, 330> digits_;
+  std::size_t size_ = 0;
+  std::size_t integerCount_ = 0;
+};
+
+// The fractional part of a double, fraction / 2^bits exactly, read one
+// decimal place at a time.
+class BinaryFraction {
+public:
+  explicit BinaryFraction(double fraction) {
+    if (fraction == 0) return;
+    int exponent = 0;
+    const double significand = std::frexp(fraction, &exponent);
+    // Beyond 124 bits ten times the fraction would not fit; such a fraction
+    // lies below 2^-71, far under half a unit of the 17th place, and reads
+    // as zeros there.
+    if (53 - exponent > 124) return;
+    bits_ = 53 - exponent;
+    fraction_ = static_cast<UInt128>(std::ldexp(significand, 53));
+    mask_ = (UInt128{1} << bits_) - 1;
+  }
+
+  char NextDigit() {
     fraction_ *= 10;
-    const auto digit = static_cast<char>('0' + static_cast<int>(fraction_ >> fractionBits_));
-    fraction_ &= (UInt128{1} << fractionBits_) - 1;
+    const auto digit = static_cast<char>('0' + static_cast<int>(fraction_ >> bits_));
+    fraction_ &= mask_;
     return digit;
   }
 
-  // How the part not yet read compares with half a unit of the last digit read.
+  // How the places not yet read compare with half a unit of the last one read.
   int CompareRestWithHalf() const {
-    if (fractionBits_ == 0 || fraction_ == 0) return -1;
-    const UInt128 half = UInt128{1} << (fractionBits_ - 1);
+    if (fraction_ == 0) return -1;
+    const UInt128 half = UInt128{1} << (bits_ - 1);
     return fraction_ < half ? -1 : fraction_ == half ? 0 : 1;
   }
 
 private:
-  void SetFraction(double fraction) {
-    if (fraction == 0) return;
-    int exponent = 0;
-    const double significand = std::frexp(fraction, &exponent);
-    const int bits = 53 - exponent;
-    // Beyond 124 bits ten times the fraction would not fit; such a fraction
-    // lies below 2^-71, far under half a unit of the 17th place, and reads
-    // as zeros there.
-    if (bits > 124) return;
-    fraction_ = static_cast<UInt128>(std::ldexp(significand, 53));
-    fractionBits_ = bits;
-  }
-
-  std::string integerDigits_;
   UInt128 fraction_ = 0;
-  int fractionBits_ = 0;
+  UInt128 mask_ = 0;
+  int bits_ = 0;
 };
 
-// Adds one unit in the last place of a decimal digit string; true when the
-// carry runs out of the front.
-bool Increment(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return false;
-    }
-    *it = '0';
+// The exact value rounded, ties to even, to 17 places below 10 and to 18
+// significant digits above, 19 where they start with 10 to 15.
+DecimalDigits PreRound(double magnitude) {
+  DecimalDigits digits;
+  double fraction = 0;
+  if (magnitude < 0x1p64) {
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    if (whole != 0) digits.AppendIntegerDigits(whole);
+    fraction = magnitude - static_cast<double>(whole);  // exact: the fraction of a double is a double
+  } else {
+    // Integral; with precision 0 the digits are the exact value.
+    digits.AppendIntegerDigits(magnitude, std::chars_format::fixed, 0);
   }
-  return true;
-}
+  digits.MarkIntegerEnd();
 
-// The value rounded, ties to even, to 17 places below 10 and to 18
-// significant digits above (19 where they start with 10 to 15), as digits
-// with `integerCount` of them before the point.
-struct PreRounded {
-  std::string digits;
-  std::size_t integerCount;
-};
-
-PreRounded PreRound(double magnitude) {
-  ExactDecimal exact(magnitude);
-  std::string digits = exact.IntegerDigits();
-  const auto integerCount = static_cast<std::ptrdiff_t>(digits.size());
+  const auto integerCount = static_cast<std::ptrdiff_t>(digits.IntegerCount());
   std::ptrdiff_t places = 17;
   if (magnitude >= 10) {
     const bool tenToSixteen = digits[0] == '1' && digits[1] <= '5';
     places = (tenToSixteen ? 19 : 18) - integerCount;
   }
 
-  bool roundUp;
   if (places >= 0) {
-    for (std::ptrdiff_t i = 0; i < places; ++i) digits.push_back(exact.NextFractionDigit());
-    const int rest = exact.CompareRestWithHalf();
-    const bool lastOdd = !digits.empty() && (digits.back() - '0') % 2 == 1;
-    roundUp = rest > 0 || (rest == 0 && lastOdd);
-  } else {
-    // Only integers reach 18 digits, so the fraction is zero here.
-    const auto kept = static_cast<std::size_t>(integerCount + places);
-    const char first = digits[kept];
-    const bool restNonZero = digits.find_first_not_of('0', kept + 1) != std::string::npos;
-    const bool lastOdd = (digits[kept - 1] - '0') % 2 == 1;
-    roundUp = first > '5' || (first == '5' && (restNonZero || lastOdd));
-    digits.resize(kept);
-    if (roundUp && Increment(digits)) digits.insert(digits.begin(), '1');
-    digits.append(static_cast<std::size_t>(-places), '0');
-    return {digits, digits.size()};
+    BinaryFraction rest(fraction);
+    for (std::ptrdiff_t i = 0; i < places; ++i) digits.Append(rest.NextDigit());
+    const int comparison = rest.CompareRestWithHalf();
+    if (comparison > 0 || (comparison == 0 && digits.LastIsOdd())) digits.Increment();
+    return digits;
   }
-  std::size_t integers = static_cast<std::size_t>(integerCount);
-  if (roundUp && Increment(digits)) {
-    digits.insert(digits.begin(), '1');
-    ++integers;
-  }
-  return {digits, integers};
+
+  // Only integers reach 18 digits, so there is no fraction here.
+  const auto kept = static_cast<std::size_t>(integerCount + places);
+  const char first = digits[kept];
+  bool restNonZero = false;
+  for (std::size_t i = kept + 1; i < digits.Size() && !restNonZero; ++i) restNonZero = digits[i] != '0';
+  digits.Truncate(kept);
+  if (first > '5' || (first == '5' && (restNonZero || digits.LastIsOdd()))) digits.Increment();
+  digits.AppendZeros(static_cast<std::size_t>(-places));
+  digits.MarkIntegerEnd();
+  return digits;
 }
 
-std::string NonFinite(double value) {
+const char* NonFinite(double value) {
   if (std::isnan(value)) return "NAN";
   return std::signbit(value) ? "-INF" : "INF";
+}
+
+std::string PadToWidth(std::string text, std::int32_t width) {
+  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string FormatFixed(double value, std::int32_t width, std::int32_t decimals) {
-  std::string body;
-  if (!std::isfinite(value)) {
-    body = NonFinite(value);
-  } else {
-    const std::size_t places = static_cast<std::size_t>(std::max(decimals, 0));
-    auto [digits, integerCount] = PreRound(std::fabs(value));
-    const std::size_t available = digits.size() - integerCount;
-    if (available > places) {
-      // Half up, away from zero: the first dropped digit alone decides.
-      const bool roundUp = digits[integerCount + places] >= '5';
-      digits.resize(integerCount + places);
-      if (roundUp && Increment(digits)) {
-        digits.insert(digits.begin(), '1');
-        ++integerCount;
-      }
-    } else {
-      digits.append(places - available, '0');
-    }
-    if (std::signbit(value)) body.push_back('-');
-    if (integerCount == 0) body.push_back('0');
-    body.append(digits, 0, integerCount);
-    if (places > 0) {
-      body.push_back('.');
-      body.append(digits, integerCount, places);
-    }
+  if (!std::isfinite(value)) return PadToWidth(NonFinite(value), width);
+
+  const std::size_t places = static_cast<std::size_t>(std::max(decimals, 0));
+  DecimalDigits digits = PreRound(std::fabs(value));
+  if (digits.Size() - digits.IntegerCount() > places) {
+    // Half up, away from zero: the first dropped digit alone decides.
+    const bool roundUp = digits[digits.IntegerCount() + places] >= '5';
+    digits.Truncate(digits.IntegerCount() + places);
+    if (roundUp) digits.Increment();
   }
-  if (width > 0 && body.size() < static_cast<std::size_t>(width)) {
-    body.insert(0, static_cast<std::size_t>(width) - body.size(), ' ');
+
+  const bool negative = std::signbit(value);
+  const std::size_t integers = std::max<std::size_t>(digits.IntegerCount(), 1);
+  const std::size_t length = negative + integers + (places > 0 ? places + 1 : 0);
+  const std::size_t padding = width > 0 && length < static_cast<std::size_t>(width) ? width - length : 0;
+
+  std::string text;
+  text.reserve(padding + length);
+  text.append(padding, ' ');
+  if (negative) text.push_back('-');
+  if (digits.IntegerCount() == 0) text.push_back('0');
+  text.append(digits.Data(), digits.IntegerCount());
+  if (places > 0) {
+    const std::size_t available = digits.Size() - digits.IntegerCount();
+    text.push_back('.');
+    text.append(digits.Data() + digits.IntegerCount(), std::min(available, places));
+    if (available < places) text.append(places - available, '0');
   }
-  return body;
+  return text;
 }
 
 }  // namespace orbisan
