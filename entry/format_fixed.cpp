@@ -146,17 +146,18 @@ const char* NonFinite(double value) {
   return std::signbit(value) ? "-INF" : "INF";
 }
 
-std::string PadToWidth(std::string text, std::int32_t width) {
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+// Blanks that bring a text of this length up to the width; never a cut.
+std::size_t Padding(std::size_t length, std::int32_t width) {
+  return width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
 }
 
 }  // namespace
 
 std::string FormatFixed(double value, std::int32_t width, std::int32_t decimals) {
-  if (!std::isfinite(value)) return PadToWidth(NonFinite(value), width);
+  if (!std::isfinite(value)) {
+    const std::string text = NonFinite(value);
+    return std::string(Padding(text.size(), width), ' ') + text;
+  }
 
   const std::size_t places = static_cast<std::size_t>(std::max(decimals, 0));
   DecimalDigits digits = PreRound(std::fabs(value));
@@ -170,7 +171,7 @@ std::string FormatFixed(double value, std::int32_t width, std::int32_t decimals)
   const bool negative = std::signbit(value);
   const std::size_t integers = std::max<std::size_t>(digits.IntegerCount(), 1);
   const std::size_t length = negative + integers + (places > 0 ? places + 1 : 0);
-  const std::size_t padding = width > 0 && length < static_cast<std::size_t>(width) ? width - length : 0;
+  const std::size_t padding = Padding(length, width);
 
   std::string text;
   text.reserve(padding + length);
