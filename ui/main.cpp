@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "ballistic_state.h"
+#include "display_start.h"
 #include "form1.h"
 
 int main(int argc, char* argv[]) {
@@ -13,7 +14,9 @@ int main(int argc, char* argv[]) {
   static char fallbackName[] = "orbisan";
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  orbisan::DisplayStartGuard displayStart;
   QApplication application(qtArgc, qtArgv);
+  displayStart.Release();
 
   // The window shows the same icon as the menu entry; the desktop file name
   // lets the desktop match the running window to that entry. A title bar or
