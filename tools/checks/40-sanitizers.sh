@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/tools/checks/sanitizers"
 build=${ASAN_BUILD_DIR:-$root/build-asan}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_SANITIZE=ON -DORBISAN_WERROR=ON >/dev/null
 cmake --build "$build" -j2
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
@@ -17,7 +17,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cc -O2 -o "$build/close_window" "$here/close_window.c" -lX11
 cc -O2 -shared -fPIC -o "$build/leak_canary.so" "$here/leak_canary.c"
-leak_run() { xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/leak_run.sh" "$build/ui/orbisan" "$build/close_window" "$@"; }
+leak_run() { xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash "$here/leak_run.sh" "$build/ui/orbisan" "$build/close_window" "$@"; }
 
 # First the same run with one block lost on purpose: a check that cannot
 # see that leak would pass the real run for nothing.
