@@ -15,7 +15,7 @@ runs=${RUNS:-15}
 repetitions=${REPETITIONS:-5}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=ON -DORBISAN_BUILD_BENCH=ON >/dev/null
+  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=ON -DORBISAN_BUILD_BENCH=ON -DORBISAN_WERROR=ON >/dev/null
 cmake --build "$build" -j2 --target orbisan startup_baseline startup_bench number_text_bench handler_bench \
   growth_check
 
