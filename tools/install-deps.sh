@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/deps/*.txt that are not yet
-# installed, and the locale that the tests switch to. Safe to run again.
+# Installs the Debian packages of the lists in tools/deps/ that are not yet
+# installed. Safe to run again.
+#   install-deps.sh            every list: what the whole test suite needs
+#   install-deps.sh product    only what building and running the program needs
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -8,7 +10,14 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-mapfile -t wanted < <(sed -e 's/#.*//' "$here"/deps/*.txt | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+if [ $# -gt 0 ]; then
+  lists=()
+  for name in "$@"; do lists+=("$here/deps/$name.txt"); done
+else
+  lists=("$here"/deps/*.txt)
+fi
+
+mapfile -t wanted < <(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
 for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
@@ -22,6 +31,6 @@ fi
 
 # The number texts must not depend on the locale; the tests prove it under a
 # locale whose decimal separator is ",".
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if printf '%s\n' "${wanted[@]}" | grep -qx locales && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -1,0 +1,15 @@
+#!/bin/sh
+# The first command on a fresh machine: a minimal Debian has no make, so this
+# installs it (with sudo when not root) and hands the target to make.
+#   ./dev.sh run     build and open the window
+#   ./dev.sh test    build and run every test
+#   ./dev.sh check   build and run the unit and window tests only
+set -eu
+cd "$(dirname "$0")"
+if ! command -v make >/dev/null 2>&1; then
+  echo "Installing make"
+  if [ "$(id -u)" -eq 0 ]; then sudo=; else sudo=sudo; fi
+  $sudo apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends make
+fi
+exec make "$@"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The developer's own loop: builds and runs the unit and window tests only
+# (the ctest label "quick"), in the same build folder as the full suite.
+# The full suite, tools/test-all.sh, is what CI runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_BUILD_TESTS=ON -DORBISAN_WERROR=ON
+cmake --build "$build" --target calc_test entry_test ui_test
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" -L quick)
