@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program in a real X server, driven by real input events: start it
-# as a user would, change a field, press "Run", look at the pixels, close the
-# window the way a window manager's close button does, and expect exit code 0.
+# The real program in a real X server with no window manager, driven by real
+# input events: start it as a user would, change a field, press "Run", look at
+# the pixels, dismiss a fault box and type on, close the window the way a
+# window manager's close button does, and expect exit code 0.
 #
 # Usage: run_e2e.sh PROGRAM ARTEFACT_DIR
 set -euo pipefail
@@ -74,9 +75,9 @@ settle() {
 
 shot "$artefacts/window-initial.png"
 
-# A point inside the mass field, right of its text.
+# A point inside the mass field, below its text, which may reach it.
 mass_x=42
-mass_y=90
+mass_y=97
 silver="srgb(192,192,192)"
 mass_is_silver() { [ "$(pixel "$work/mass.png" $mass_x $mass_y)" = "$silver" ]; }
 mass_is_not_silver() { ! mass_is_silver; }
@@ -101,6 +102,33 @@ vlimit_changed() {
 click_at 104 196
 settle "$artefacts/window-after-run.png" vlimit_changed || { echo "Run did not change the VLimit field" >&2; exit 1; }
 echo "VLimit pixels changed by Run: $changed"
+
+# After OK on the fault box the program makes its window active again with
+# the focus on the field that had it: no window manager runs here to do it,
+# and the pointer waits off the window, where X would otherwise deliver the
+# keys. "400", Home, "1e" overflows with the cursor after "1e"; a 9 typed
+# after OK makes "1e9400", which is rejected without a fault, so the mass
+# field turns silver only if that key reached it.
+box_name="^$(basename "$program")\$"
+click_at 28 90
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 400
+xdotool key Home
+xdotool type --delay 30 1e
+xdotool mousemove 0 0
+box=$(timeout 20 xdotool search --sync --onlyvisible --name "$box_name" | head -n1)
+[ -n "$box" ] || { echo "no fault box after 1e400" >&2; exit 1; }
+xdotool key Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name "$box_name" >/dev/null || break; sleep 0.1; done
+! xdotool search --onlyvisible --name "$box_name" >/dev/null || { echo "Return did not dismiss the fault box" >&2; exit 1; }
+settle "$work/mass.png" mass_is_not_silver || { echo "the fault should leave the mass field in the window colour" >&2; exit 1; }
+xdotool key 9
+settle "$work/mass.png" mass_is_silver || {
+  echo "the 9 typed after OK on the fault box did not reach the mass field (X focus: $(xdotool getwindowfocus))" >&2
+  exit 1
+}
+cp "$work/mass.png" "$artefacts/window-after-fault-box.png"
+echo "a key typed after OK on the fault box reached the field that had the focus"
 
 # Closing with a rejected field still closes at once.
 enter_mass 100
