@@ -2,7 +2,8 @@
 # The real program in a real X server with no window manager, driven by real
 # input events: start it as a user would, change a field, press "Run", look at
 # the pixels, dismiss a fault box and type on, close the window the way a
-# window manager's close button does, and expect exit code 0.
+# window manager's close button does, and expect exit code 0; then once more
+# started with an empty argv[0], for the names derived from the program's.
 #
 # Usage: run_e2e.sh PROGRAM ARTEFACT_DIR
 set -euo pipefail
@@ -143,4 +144,33 @@ wait "$app_pid" || status=$?
 app_pid=
 echo "exit code $status"
 [ "$status" -eq 0 ] || { cat "$artefacts/orbisan.log" >&2; exit 1; }
+
+# Started with an empty argv[0], as any parent process may do, the program
+# still takes its name from its executable: the window class and the fault
+# box's caption both carry it.
+name=$(basename "$program")
+bash -c 'exec -a "" "$0"' "$program" >"$artefacts/orbisan-empty-argv0.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbisan 1\.0$' | head -n1)
+[ -n "$window" ] || { echo "no window when started with an empty argv[0]" >&2; exit 1; }
+[ -z "$(tr -d '\0' </proc/$app_pid/cmdline)" ] || { echo "argv[0] was not empty" >&2; exit 1; }
+wm_class=$(xprop -id "$window" WM_CLASS)
+echo "empty argv[0]: $wm_class"
+[ "$wm_class" = "WM_CLASS(STRING) = \"$name\", \"$name\"" ] || { echo "expected the class $name" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+enter_mass 1e400
+box=$(timeout 20 xdotool search --sync --onlyvisible --name "^$name\$" | head -n1)
+[ -n "$box" ] || {
+  echo "no fault box captioned $name; visible windows:" >&2
+  for shown in $(xdotool search --onlyvisible --name ''); do echo "  '$(xdotool getwindowname "$shown")'" >&2; done
+  exit 1
+}
+echo "empty argv[0]: fault box captioned '$(xdotool getwindowname "$box")'"
+xdotool key Return
+python3 "$here/close_window.py" "$window"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || { echo "exit code $status after an empty argv[0]" >&2; exit 1; }
 echo "screenshots in $artefacts"
