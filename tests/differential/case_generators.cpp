@@ -104,7 +104,7 @@ std::string Render(Rng& rng, const Decimal& decimal, bool negative) {
       break;
     case 1: {
       const auto point = static_cast<std::size_t>(rng.Between(0, length));
-      text += digits.substr(0, point) + "." + digits.substr(point);
+      text.append(digits, 0, point).append(".").append(digits, point);
       exponent += length - static_cast<std::int64_t>(point);
       break;
     }
@@ -122,7 +122,7 @@ std::string Render(Rng& rng, const Decimal& decimal, bool negative) {
           text += digits;
         } else {
           const auto point = static_cast<std::size_t>(length - places);
-          text += digits.substr(0, point) + "." + digits.substr(point);
+          text.append(digits, 0, point).append(".").append(digits, point);
         }
         exponent = 0;
       } else {
@@ -275,7 +275,10 @@ std::string ExtremeScaleText(Rng& rng) {
   const bool has_point = rng.Chance(0.7);
   const std::int64_t places = has_point ? count - static_cast<std::int64_t>(point) : 0;
   std::string text = rng.Chance(0.3) ? "-" : "";
-  text += has_point ? digits.substr(0, point) + "." + digits.substr(point) : digits;
+  if (has_point)
+    text.append(digits, 0, point).append(".").append(digits, point);
+  else
+    text += digits;
   text += rng.Chance(0.5) ? 'e' : 'E';
   text += rng.Chance(0.1) ? rng.Pick(ExponentEdges()) : IntegerText(scale + places);
   return text;
@@ -289,23 +292,26 @@ std::string LongDigitText(Rng& rng) {
     case 0:
       text = RandomDigits(rng, rng.Between(100, 400), true);
       if (rng.Chance(0.5)) text.insert(static_cast<std::size_t>(rng.Between(0, 100)), ".");
-      if (rng.Chance(0.5)) text += "e-" + IntegerText(rng.Between(0, 800));
+      if (rng.Chance(0.5)) text.append("e-").append(IntegerText(rng.Between(0, 800)));
       return text;
     case 1:
       text = RandomDigits(rng, rng.Between(4928, 4940), true);
       break;
     case 2:
-      text = "1" + std::string(static_cast<std::size_t>(rng.Between(4928, 4936)), '0');
+      text = "1";
+      text.append(static_cast<std::size_t>(rng.Between(4928, 4936)), '0');
       break;
     case 3:
-      text = "." + RandomDigits(rng, rng.Between(4928, 4940), true);
+      text = ".";
+      text += RandomDigits(rng, rng.Between(4928, 4940), true);
       break;
     case 4:
       text = std::string(static_cast<std::size_t>(rng.Between(4900, 5200)), '0');
       text += RandomDigits(rng, 20, true);
       break;
     default:
-      text = "." + std::string(static_cast<std::size_t>(rng.Between(140, 160)), '0') + "1e152";
+      text = ".";
+      text.append(static_cast<std::size_t>(rng.Between(140, 160)), '0').append("1e152");
       return text;
   }
   switch (rng.Below(4)) {
@@ -313,7 +319,7 @@ std::string LongDigitText(Rng& rng) {
       text += "x";
       break;
     case 1:
-      text += "e-" + IntegerText(rng.Between(4900, 5000));
+      text.append("e-").append(IntegerText(rng.Between(4900, 5000)));
       break;
     default:
       break;
@@ -356,7 +362,7 @@ void AddFieldBoundTexts(std::vector<std::string>& texts, Rng& rng) {
         texts.push_back(DoubleText(value, std::chars_format::fixed, precision + 4));
       }
       texts.push_back(DoubleText(value));
-      texts.push_back("-" + DoubleText(value));
+      texts.push_back(std::string("-").append(DoubleText(value)));
       // Halfway to each neighbour, written out, shortened and nudged.
       for (int side : {-1, 1}) {
         mpfr_t sum;
