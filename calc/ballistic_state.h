@@ -26,6 +26,9 @@ extern TBallisticState BallisticState;
 
 void InitBallisticState();
 
+// The Thickness an accepted e/d ratio stores for the Diameter of that moment.
+double ThicknessFor(double ratio, double diameter);
+
 // Limit velocity for the current FCoefficient, Mass, Diameter, Thickness and
 // Obliquity, carried in extended precision and rounded to double once.
 double ComputeVLimit();

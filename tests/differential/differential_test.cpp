@@ -100,7 +100,7 @@ std::uint64_t Seed() {
 }
 
 // Streams keep each function's cases the same whichever tests run.
-enum Stream : std::uint64_t { kTexts = 1, kRanges, kFormats, kTensile, kLimits, kAngles, kDispersions };
+enum Stream : std::uint64_t { kTexts = 1, kRanges, kFormats, kTensile, kLimits, kAngles, kDispersions, kThickness };
 
 class Differences {
 public:
@@ -210,6 +210,24 @@ TEST(DifferentialTest, TensileToBhnAgreesWithTheReference) {
       differences.Add(Join("(", DoubleBits(x), "): expected ", DoubleBits(expected), ", actual ", DoubleBits(actual)));
   }
   differences.Finish(strengths.size());
+}
+
+TEST(DifferentialTest, ThicknessForAgreesWithTheReference) {
+  Rng rng(Seed(), kThickness);
+  const std::vector<RatioAndDiameter> inputs = ThicknessInputs(rng);
+  Differences differences("ThicknessFor");
+  std::int64_t rounded_once_differs = 0;
+  for (const RatioAndDiameter& in : inputs) {
+    const double expected = reference::ThicknessFor(in.Ratio, in.Diameter);
+    const double actual = ThicknessFor(in.Ratio, in.Diameter);
+    // The processor's double multiply: the product rounded once.
+    if (!SameBits(expected, in.Ratio * in.Diameter)) ++rounded_once_differs;
+    if (!SameBits(expected, actual))
+      differences.Add(Join("(ratio ", DoubleBits(in.Ratio), ", diameter ", DoubleBits(in.Diameter), "): expected ",
+                           DoubleBits(expected), ", actual ", DoubleBits(actual)));
+  }
+  differences.Finish(inputs.size(),
+                     Join(", ", Count(rounded_once_differs), " where one rounded double multiply would differ"));
 }
 
 // Counts the cases that matched only with the cosine or tangent one extended

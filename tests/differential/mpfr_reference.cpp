@@ -382,6 +382,10 @@ long double DegreesToRadians() {
   return ToLongDouble(result);
 }
 
+double ThicknessFor(double ratio, double diameter) {
+  return NarrowToDouble(Extended64(Operation::Multiply, ratio, diameter));
+}
+
 double ComputeVLimit(const LimitInputs& in, int cosine_offset_ulps) {
   static const long double degrees_to_radians = DegreesToRadians();
   const long double radians = Extended64(Operation::Multiply, in.Obliquity, degrees_to_radians);

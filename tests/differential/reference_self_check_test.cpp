@@ -176,6 +176,14 @@ TEST(ReferenceSelfCheckTest, TensileToBhnReproducesThePublishedCases) {
   EXPECT_EQ(FormatFixed(TensileToBhn(100000.5), 3, 0), "207");
 }
 
+TEST(ReferenceSelfCheckTest, ThicknessForRoundsToExtendedThenToDouble) {
+  EXPECT_EQ(ThicknessFor(0.1, 3.0), 0.30000000000000004);
+  EXPECT_EQ(ThicknessFor(1.25, 3.3), 4.125);
+  EXPECT_EQ(ThicknessFor(5, 3), 15);
+  // Rounded once, this product would give 0x1.2c3f67f4dbdf9p+2.
+  EXPECT_EQ(ThicknessFor(3.53, 1.329), 0x1.2c3f67f4dbdf8p+2);
+}
+
 TEST(ReferenceSelfCheckTest, ComputeVLimitReproducesThePublishedCases) {
   const LimitInputs start{47000, 15, 3, 3, 0};
   EXPECT_EQ(ComputeVLimit(start, 0), 1516.9184772645715);
