@@ -312,8 +312,10 @@ TEST(DifferentialTest, ComputeDispersionAgreesWithTheReference) {
   std::size_t cases = 0;
   InitBallisticState();
   for (double m : dispersions) {
-    for (reference::Measure measure :
-         {reference::Measure::Distance, reference::Measure::Minutes, reference::Measure::Mils}) {
+    // Beyond the three: values that only a caller writing the state can store.
+    for (reference::Measure measure : {reference::Measure::Distance, reference::Measure::Minutes,
+                                       reference::Measure::Mils, static_cast<reference::Measure>(3),
+                                       static_cast<reference::Measure>(-1)}) {
       ++cases;
       BallisticState.MeanDispersion = m;
       BallisticState.DispersionType = static_cast<TDispersionType>(measure);

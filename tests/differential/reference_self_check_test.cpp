@@ -220,6 +220,8 @@ TEST(ReferenceSelfCheckTest, ComputeDispersionReproducesThePublishedTable) {
       {Measure::Distance, 30, "37.599", "50.721"}, {Measure::Minutes, 0.3, "0.109", "0.148"},
       {Measure::Minutes, 30, "10.937", "14.754"},  {Measure::Mils, 0.3, "0.369", "0.498"},
       {Measure::Mils, 30, "36.924", "49.809"},
+      // Only the two angular measures convert.
+      {static_cast<Measure>(3), 0.3, "0.376", "0.507"}, {static_cast<Measure>(-1), 30, "37.599", "50.721"},
   };
   for (const Row& row : rows) {
     const DispersionOutcome outcome = ComputeDispersion(row.mean, row.measure, 0);
