@@ -23,6 +23,13 @@ void InitBallisticState() {
   };
 }
 
+// The product is carried in extended precision like every intermediate and
+// rounded again when stored: one double multiply gives a different last bit
+// for about one product in 5,600.
+double ThicknessFor(double ratio, double diameter) {
+  return static_cast<double>(static_cast<long double>(ratio) * diameter);
+}
+
 double ComputeVLimit() {
   const TBallisticState& s = BallisticState;
   const long double cosine = std::cos(s.Obliquity * DegreesToRadians);

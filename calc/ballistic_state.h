@@ -11,7 +11,7 @@ enum TDispersionType : std::int32_t { dtDistance = 0, dtMinutes = 1, dtMils = 2 
 struct TBallisticState {
   double FCoefficient;
   double Mass;
-  double Thickness;  // e/d ratio times the Diameter current when the ratio was accepted
+  double Thickness;  // ThicknessFor(e/d ratio, the Diameter when the ratio was accepted)
   double Diameter;
   double TensileStrength;
   double Obliquity;  // degrees, 0 = normal impact
@@ -26,8 +26,20 @@ extern TBallisticState BallisticState;
 
 void InitBallisticState();
 
-// Limit velocity for the current FCoefficient, Mass, Diameter, Thickness and
-// Obliquity, carried in extended precision and rounded to double once.
+// ratio * diameter rounded to extended, then to double (3.53 and 1.329 give
+// 0x1.2c3f67f4dbdf8p+2, where one double multiply gives ...f9p+2).
+double ThicknessFor(double ratio, double diameter);
+
+// Limit velocity from FCoefficient, Mass, Diameter, Thickness and Obliquity;
+// it reads the state and changes nothing. Every step is carried in extended
+// precision; two results are rounded to double:
+//   1. c := cos(Obliquity * pi/180), with pi/180 rounded once to extended;
+//   2. den := c * sqrt(Mass), rounded to double;
+//   3. if den <= 0, den is returned as it is (no division);
+//   4. V := sqrt(Thickness / 12) * ((Diameter / 12) * FCoefficient) / den,
+//      rounded to double and returned.
+// The extended cosine of 60 degrees is exactly 0.5, so mass 16 at 60 degrees
+// with the other start-up values gives exactly 2937.5.
 double ComputeVLimit();
 
 }  // namespace orbisan

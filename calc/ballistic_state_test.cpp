@@ -56,6 +56,36 @@ INSTANTIATE_TEST_SUITE_P(
                       VLimitCase{"KeptThickness", 47000, 15, 4, 3, 0, 2022.557, false, "2023"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ThicknessCase {
+  const char* name;
+  double ratio, diameter;
+  double thickness;  // bit for bit
+  const char* shown;  // FormatFixed(thickness, 3, 2)
+};
+
+void PrintTo(const ThicknessCase& c, std::ostream* os) { *os << c.name; }
+
+class ThicknessForTest : public ::testing::TestWithParam<ThicknessCase> {};
+
+TEST_P(ThicknessForTest, GivesThickness) {
+  const ThicknessCase& c = GetParam();
+  const double thickness = ThicknessFor(c.ratio, c.diameter);
+  EXPECT_EQ(thickness, c.thickness) << FormatFixed(thickness, 0, 17);
+  EXPECT_EQ(FormatFixed(thickness, 3, 2), c.shown);
+}
+
+// "3.53" and "1.329" as typed: the product rounded to extended and then to
+// double is 4.6913699999999992; one double multiply gives the next double up.
+INSTANTIATE_TEST_SUITE_P(
+    Products, ThicknessForTest,
+    ::testing::Values(ThicknessCase{"TypedRatioRoundedTwice", 3.53, 1.329, 0x1.2c3f67f4dbdf8p+2, "4.69"},
+                      ThicknessCase{"Ratio01", 0.1, 3.0, 0.30000000000000004, "0.30"},
+                      ThicknessCase{"Diameter33Ratio125", 1.25, 3.3, 4.125, "4.13"},
+                      ThicknessCase{"Ratio125AtStartUpDiameter", 1.25, 3.0, 3.75, "3.75"},
+                      ThicknessCase{"Ratio5", 5, 3.0, 15, "15.00"},
+                      ThicknessCase{"LargestProduct", 5, 5, 25, "25.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(InitBallisticState, GivesStartUpValues) {
   BallisticState = TBallisticState{1, 1, 1, 1, 1, 1, 1, 1, 1, dtMils};
   InitBallisticState();

@@ -27,9 +27,14 @@ void ComputeDispersion() {
   s.Zone50 = static_cast<double>(deviation * 2 * ZoneFactor);
   s.StdDev = static_cast<double>(deviation);
 
-  if (s.DispersionType == dtDistance) return;
-  const double base =
-      s.DispersionType == dtMinutes ? MinutesToLinear(s.MeanDispersion) : MilsToLinear(s.MeanDispersion);
+  double base = 0;
+  if (s.DispersionType == dtMinutes) {
+    base = MinutesToLinear(s.MeanDispersion);
+  } else if (s.DispersionType == dtMils) {
+    base = MilsToLinear(s.MeanDispersion);
+  } else {
+    return;  // dtDistance, or any other value a caller stored: the distance results stand
+  }
   s.StdDev = static_cast<double>(DeviationFactor * base);
   // From the stored double, not from the extended product.
   s.Zone50 = static_cast<double>(static_cast<long double>(s.StdDev) * 2 * ZoneFactor);

@@ -8,7 +8,8 @@ namespace orbisan {
 double MinutesToLinear(double m);
 double MilsToLinear(double m);
 
-// Stores StdDev and Zone50 from MeanDispersion in the measure DispersionType.
+// Stores StdDev and Zone50 from MeanDispersion in the measure DispersionType;
+// a value other than the three gives the distance results.
 void ComputeDispersion();
 
 }  // namespace orbisan

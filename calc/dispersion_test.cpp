@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "dispersion.h"
 #include "number_text.h"
 
@@ -70,6 +73,32 @@ TEST(ComputeDispersion, SwitchingBackToDistanceRestoresDistanceResults) {
   ComputeDispersion();
   EXPECT_EQ(BallisticState.Zone50, distanceZone);
 }
+
+// The state is a plain record that any caller may write: a type other than
+// the three keeps the distance results, as if the conversions were absent.
+class OtherDispersionTypeTest : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(OtherDispersionTypeTest, KeepsTheDistanceResults) {
+  InitBallisticState();
+  BallisticState.MeanDispersion = 0.3;
+  ComputeDispersion();
+  const double distanceStdDev = BallisticState.StdDev;
+  const double distanceZone = BallisticState.Zone50;
+  // Mils results in the state first, so that a type that stores nothing shows.
+  BallisticState.DispersionType = dtMils;
+  ComputeDispersion();
+
+  BallisticState.DispersionType = static_cast<TDispersionType>(GetParam());
+  ComputeDispersion();
+  EXPECT_EQ(BallisticState.StdDev, distanceStdDev);
+  EXPECT_EQ(BallisticState.Zone50, distanceZone);
+  EXPECT_EQ(FormatFixed(BallisticState.StdDev, 3, 3), "0.376");
+  EXPECT_EQ(FormatFixed(BallisticState.Zone50, 3, 3), "0.507");
+}
+
+INSTANTIATE_TEST_SUITE_P(OutsideTheThree, OtherDispersionTypeTest,
+                         ::testing::Values(3, -1, std::numeric_limits<std::int32_t>::max(),
+                                           std::numeric_limits<std::int32_t>::min()));
 
 }  // namespace
 }  // namespace orbisan

@@ -52,7 +52,7 @@ const TForm1::TEntryRule& TForm1::RuleFor(TEntry entry) {
       // The ratio itself is not kept: it fixes the thickness for the diameter
       // of this moment, and a later diameter leaves that thickness alone.
       {&TForm1::Edit4, 0.1, 5, "Error out of range (0.1-5).",
-       [](double value) { BallisticState.Thickness = value * BallisticState.Diameter; }, false},
+       [](double value) { BallisticState.Thickness = ThicknessFor(value, BallisticState.Diameter); }, false},
       {&TForm1::Edit5, 90000, 273000, "Error out of range (90000-273000).",
        [](double value) { BallisticState.TensileStrength = value; }, true},
       {&TForm1::Edit7, 0, 60, "Error out of range (0-60).", [](double value) { BallisticState.Obliquity = value; },

@@ -104,7 +104,7 @@ std::string Render(Rng& rng, const Decimal& decimal, bool negative) {
       break;
     case 1: {
       const auto point = static_cast<std::size_t>(rng.Between(0, length));
-      text += digits.substr(0, point) + "." + digits.substr(point);
+      text.append(digits, 0, point).append(".").append(digits, point);
       exponent += length - static_cast<std::int64_t>(point);
       break;
     }
@@ -122,7 +122,7 @@ std::string Render(Rng& rng, const Decimal& decimal, bool negative) {
           text += digits;
         } else {
           const auto point = static_cast<std::size_t>(length - places);
-          text += digits.substr(0, point) + "." + digits.substr(point);
+          text.append(digits, 0, point).append(".").append(digits, point);
         }
         exponent = 0;
       } else {
@@ -275,7 +275,10 @@ std::string ExtremeScaleText(Rng& rng) {
   const bool has_point = rng.Chance(0.7);
   const std::int64_t places = has_point ? count - static_cast<std::int64_t>(point) : 0;
   std::string text = rng.Chance(0.3) ? "-" : "";
-  text += has_point ? digits.substr(0, point) + "." + digits.substr(point) : digits;
+  if (has_point)
+    text.append(digits, 0, point).append(".").append(digits, point);
+  else
+    text += digits;
   text += rng.Chance(0.5) ? 'e' : 'E';
   text += rng.Chance(0.1) ? rng.Pick(ExponentEdges()) : IntegerText(scale + places);
   return text;
@@ -289,23 +292,26 @@ std::string LongDigitText(Rng& rng) {
     case 0:
       text = RandomDigits(rng, rng.Between(100, 400), true);
       if (rng.Chance(0.5)) text.insert(static_cast<std::size_t>(rng.Between(0, 100)), ".");
-      if (rng.Chance(0.5)) text += "e-" + IntegerText(rng.Between(0, 800));
+      if (rng.Chance(0.5)) text.append("e-").append(IntegerText(rng.Between(0, 800)));
       return text;
     case 1:
       text = RandomDigits(rng, rng.Between(4928, 4940), true);
       break;
     case 2:
-      text = "1" + std::string(static_cast<std::size_t>(rng.Between(4928, 4936)), '0');
+      text = "1";
+      text.append(static_cast<std::size_t>(rng.Between(4928, 4936)), '0');
       break;
     case 3:
-      text = "." + RandomDigits(rng, rng.Between(4928, 4940), true);
+      text = ".";
+      text += RandomDigits(rng, rng.Between(4928, 4940), true);
       break;
     case 4:
       text = std::string(static_cast<std::size_t>(rng.Between(4900, 5200)), '0');
       text += RandomDigits(rng, 20, true);
       break;
     default:
-      text = "." + std::string(static_cast<std::size_t>(rng.Between(140, 160)), '0') + "1e152";
+      text = ".";
+      text.append(static_cast<std::size_t>(rng.Between(140, 160)), '0').append("1e152");
       return text;
   }
   switch (rng.Below(4)) {
@@ -313,7 +319,7 @@ std::string LongDigitText(Rng& rng) {
       text += "x";
       break;
     case 1:
-      text += "e-" + IntegerText(rng.Between(4900, 5000));
+      text.append("e-").append(IntegerText(rng.Between(4900, 5000)));
       break;
     default:
       break;
@@ -356,7 +362,7 @@ void AddFieldBoundTexts(std::vector<std::string>& texts, Rng& rng) {
         texts.push_back(DoubleText(value, std::chars_format::fixed, precision + 4));
       }
       texts.push_back(DoubleText(value));
-      texts.push_back("-" + DoubleText(value));
+      texts.push_back(std::string("-").append(DoubleText(value)));
       // Halfway to each neighbour, written out, shortened and nudged.
       for (int side : {-1, 1}) {
         mpfr_t sum;
@@ -666,10 +672,105 @@ std::vector<reference::LimitInputs> LimitInputs(Rng& rng) {
       in.Thickness = FieldValue(rng, 0.1, 25);
     } else {
       const double ratio = rng.Chance(0.5) ? rng.Pick(ratios) : FieldValue(rng, 0.1, 5);
-      in.Thickness = ratio * FieldValue(rng, 1, 5);
+      in.Thickness = reference::ThicknessFor(ratio, FieldValue(rng, 1, 5));
     }
     in.Obliquity = rng.Chance(0.2) ? static_cast<double>(rng.Between(0, 60)) : FieldValue(rng, 0, 60);
     inputs.push_back(in);
+  }
+  return inputs;
+}
+
+namespace {
+
+using UInt128 = unsigned __int128;
+
+int BitLength(UInt128 x) {
+  const auto high = static_cast<std::uint64_t>(x >> 64);
+  return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(x));
+}
+
+// x rounded to its `kept` leading bits, ties to even, at its own scale.
+UInt128 RoundToBits(UInt128 x, int kept) {
+  const int dropped = BitLength(x) - kept;
+  if (dropped <= 0) return x;
+  const UInt128 unit = UInt128{1} << dropped;
+  const UInt128 rest = x & (unit - 1);
+  const UInt128 half = unit >> 1;
+  UInt128 rounded = x - rest;
+  if (rest > half || (rest == half && (rounded & unit) != 0)) rounded += unit;
+  return rounded;
+}
+
+std::uint64_t Significand(double normal) {
+  constexpr std::uint64_t hidden = std::uint64_t{1} << 52;
+  return (std::bit_cast<std::uint64_t>(normal) & (hidden - 1)) | hidden;
+}
+
+// For normal doubles whose product is normal the exponents play no part: only
+// the 105- or 106-bit product of the significands decides.
+bool RoundingTwiceDiffers(double a, double b) {
+  const UInt128 product = static_cast<UInt128>(Significand(a)) * Significand(b);
+  // The two can differ only where the first rounding lands on a midpoint of
+  // the second, that is where the bits below the 53 kept lie within half an
+  // extended unit of one half: a quick test for the searches below.
+  const int below_double = BitLength(product) - 53;
+  const UInt128 rest = product & ((UInt128{1} << below_double) - 1);
+  const UInt128 extended_unit = UInt128{1} << (below_double - 11);
+  if (rest + extended_unit / 2 - (UInt128{1} << (below_double - 1)) > extended_unit) return false;
+  return RoundToBits(RoundToBits(product, 64), 53) != RoundToBits(product, 53);
+}
+
+// The next double up from a positive finite one.
+double NextUp(double positive) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(positive) + 1); }
+
+// A decimal of up to max_places places in [low, high], as a typed text gives it.
+double TypedValue(Rng& rng, double low, double high, std::int64_t max_places) {
+  const std::int64_t places = rng.Between(0, max_places);
+  const double scale = std::pow(10.0, static_cast<double>(places));
+  const auto units = rng.Between(static_cast<std::int64_t>(std::ceil(low * scale)),
+                                 static_cast<std::int64_t>(std::floor(high * scale)));
+  return DoubleNear(IntegerText(units), -places);
+}
+
+}  // namespace
+
+std::vector<RatioAndDiameter> ThicknessInputs(Rng& rng) {
+  std::vector<RatioAndDiameter> inputs = {{3.53, 1.329}, {0.1, 3}, {1.25, 3.3}, {1.25, 3}, {5, 3}, {1, 3},
+                                          {0.1, 1},      {0.1, 5}, {5, 1},      {5, 5}};
+  for (int i = 0; i < 50000; ++i) {
+    const double ratio = FieldValue(rng, 0.1, 5);
+    inputs.push_back({ratio, FieldValue(rng, 1, 5)});
+  }
+  for (int i = 0; i < 30000; ++i) {
+    const double ratio = TypedValue(rng, 0.1, 5, 4);
+    inputs.push_back({ratio, TypedValue(rng, 1, 5, 4)});
+  }
+  // Every pair of a ratio of two places and a diameter of three (the texts a
+  // user types most) whose roundings differ, as "3.53" with "1.329" does.
+  std::vector<double> typed_diameters;
+  for (int units = 1000; units <= 5000; ++units) typed_diameters.push_back(DoubleNear(IntegerText(units), -3));
+  for (int ratio_units = 10; ratio_units <= 500; ++ratio_units) {
+    const double ratio = DoubleNear(IntegerText(ratio_units), -2);
+    for (double diameter : typed_diameters)
+      if (RoundingTwiceDiffers(ratio, diameter)) inputs.push_back({ratio, diameter});
+  }
+  // Near-ties elsewhere: from a random pair, the next ratio upwards whose
+  // roundings differ, about one in 5,600. A diameter with a short
+  // significand (1, 2.5, 3) makes too short a product for a near-tie; a
+  // search that finds none gives up.
+  constexpr int NearTies = 20000;
+  constexpr int LongestSearch = 40000;
+  for (int found = 0; found < NearTies;) {
+    const double diameter = FieldValue(rng, 1, 5);
+    double ratio = rng.Chance(0.5) ? TypedValue(rng, 0.1, 5, 3) : rng.Uniform(0.1, 5);
+    if (std::countr_zero(Significand(diameter)) > 40) continue;
+    for (int step = 0; step < LongestSearch && ratio <= 5; ++step, ratio = NextUp(ratio)) {
+      if (RoundingTwiceDiffers(ratio, diameter)) {
+        inputs.push_back({ratio, diameter});
+        ++found;
+        break;
+      }
+    }
   }
   return inputs;
 }

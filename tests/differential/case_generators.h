@@ -55,6 +55,16 @@ std::vector<double> TensileStrengths(Rng& rng);
 
 std::vector<reference::LimitInputs> LimitInputs(Rng& rng);
 
+struct RatioAndDiameter {
+  double Ratio;
+  double Diameter;
+};
+// Ratios in [0.1, 5] and diameters in [1, 5] as typed texts give them, random
+// doubles, the ends and their neighbours, and products near a tie where
+// rounding to the extended format and then to double lands elsewhere than
+// rounding to double at once.
+std::vector<RatioAndDiameter> ThicknessInputs(Rng& rng);
+
 // Mean dispersions in [0.1, 30], its ends and their neighbours.
 std::vector<double> MeanDispersions(Rng& rng, std::size_t count);
 

@@ -27,6 +27,17 @@
 namespace orbisan::differential {
 namespace {
 
+// Messages are built by appending each piece to one string. A chain of
+// operator+ on temporaries prepends to its right operand, and GCC 12 at -O3
+// then warns of an overlapping memcpy that cannot happen (-Wrestrict).
+template <class... Pieces>
+std::string Join(const Pieces&... pieces) {
+  std::string text;
+  text.reserve((std::string_view(pieces).size() + ...));
+  (text.append(std::string_view(pieces)), ...);
+  return text;
+}
+
 template <class Integer>
 std::string Count(Integer n) {
   char buffer[24];
@@ -46,10 +57,10 @@ std::string ExtendedBits(long double value) {
   std::uint64_t significand = 0;
   std::memcpy(&significand, bytes, 8);
   const auto sign_exponent = static_cast<std::uint64_t>(bytes[8] | (bytes[9] << 8));
-  return "0x" + Hex(sign_exponent, 4) + ":" + Hex(significand, 16);
+  return Join("0x", Hex(sign_exponent, 4), ":", Hex(significand, 16));
 }
 
-std::string DoubleBits(double value) { return "0x" + Hex(std::bit_cast<std::uint64_t>(value), 16); }
+std::string DoubleBits(double value) { return Join("0x", Hex(std::bit_cast<std::uint64_t>(value), 16)); }
 
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -59,16 +70,21 @@ std::string Quoted(std::string_view text) {
   std::string body;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\')
-      body += std::string("\\") + c;
-    else if (byte < 32 || byte > 126)
-      body += "\\x" + Hex(byte, 2);
-    else
+    if (c == '"' || c == '\\') {
+      body += '\\';
       body += c;
+    } else if (byte < 32 || byte > 126) {
+      body += "\\x";
+      body += Hex(byte, 2);
+    } else {
+      body += c;
+    }
   }
-  if (body.size() > 160)
-    body = body.substr(0, 80) + "\"...(" + Count(text.size()) + " characters)...\"" + body.substr(body.size() - 40);
-  return "\"" + body + "\"";
+  if (body.size() > 160) {
+    const std::string_view whole = body;
+    body = Join(whole.substr(0, 80), "\"...(", Count(text.size()), " characters)...\"", whole.substr(whole.size() - 40));
+  }
+  return Join("\"", body, "\"");
 }
 
 void Summary(const std::string& line) { std::cout << "[ differential ] " << line << std::endl; }
@@ -77,14 +93,14 @@ std::uint64_t Seed() {
   static const std::uint64_t seed = [] {
     std::uint64_t value = 20240607;
     if (const char* text = std::getenv("ORBISAN_DIFF_SEED")) std::from_chars(text, text + std::strlen(text), value);
-    Summary("seed " + Count(value) + " (set ORBISAN_DIFF_SEED to replay another)");
+    Summary(Join("seed ", Count(value), " (set ORBISAN_DIFF_SEED to replay another)"));
     return value;
   }();
   return seed;
 }
 
 // Streams keep each function's cases the same whichever tests run.
-enum Stream : std::uint64_t { kTexts = 1, kRanges, kFormats, kTensile, kLimits, kAngles, kDispersions };
+enum Stream : std::uint64_t { kTexts = 1, kRanges, kFormats, kTensile, kLimits, kAngles, kDispersions, kThickness };
 
 class Differences {
 public:
@@ -95,7 +111,7 @@ public:
   }
 
   void Finish(std::size_t cases, const std::string& note = "") {
-    Summary(function_ + ": " + Count(cases) + " cases, " + Count(count_) + " differences" + note);
+    Summary(Join(function_, ": ", Count(cases), " cases, ", Count(count_), " differences", note));
     EXPECT_EQ(count_, 0) << function_ << ": differences beyond the first " << kReported << " are not shown";
   }
 
@@ -107,12 +123,12 @@ private:
 
 std::string Describe(const reference::ParseOutcome& outcome) {
   if (outcome.OverflowFault) return "overflow fault";
-  return "value " + ExtendedBits(outcome.Value) + " position " + Count(outcome.ErrorPosition);
+  return Join("value ", ExtendedBits(outcome.Value), " position ", Count(outcome.ErrorPosition));
 }
 
 std::string Describe(const reference::ValidateOutcome& outcome) {
   if (outcome.OverflowFault) return "overflow fault";
-  return std::string(outcome.Ok ? "accepted " : "rejected ") + DoubleBits(outcome.Value);
+  return Join(outcome.Ok ? "accepted " : "rejected ", DoubleBits(outcome.Value));
 }
 
 // A fault of any other kind, or any other exception, is a difference too.
@@ -139,7 +155,7 @@ TEST(DifferentialTest, ParseRealAgreesWithTheReference) {
     const bool same = expected.OverflowFault == actual.OverflowFault &&
                       (expected.OverflowFault || (SameBits(expected.Value, actual.Value) &&
                                                   expected.ErrorPosition == actual.ErrorPosition));
-    if (!same) differences.Add("(" + Quoted(text) + "): expected " + Describe(expected) + ", actual " + Describe(actual));
+    if (!same) differences.Add(Join("(", Quoted(text), "): expected ", Describe(expected), ", actual ", Describe(actual)));
   }
   differences.Finish(texts.size());
 }
@@ -163,8 +179,8 @@ TEST(DifferentialTest, ValidateNumberAgreesWithTheReference) {
     const bool same = expected.OverflowFault == actual.OverflowFault &&
                       (expected.OverflowFault || (expected.Ok == actual.Ok && SameBits(expected.Value, actual.Value)));
     if (!same)
-      differences.Add("(" + Quoted(text) + ", min " + DoubleBits(range.Min) + ", max " + DoubleBits(range.Max) +
-                      "): expected " + Describe(expected) + ", actual " + Describe(actual));
+      differences.Add(Join("(", Quoted(text), ", min ", DoubleBits(range.Min), ", max ", DoubleBits(range.Max),
+                           "): expected ", Describe(expected), ", actual ", Describe(actual)));
   }
   differences.Finish(texts.size());
 }
@@ -177,8 +193,8 @@ TEST(DifferentialTest, FormatFixedAgreesWithTheReference) {
     const std::string expected = reference::FormatFixed(c.Value, c.Width, c.Decimals);
     const std::string actual = FormatFixed(c.Value, c.Width, c.Decimals);
     if (expected != actual)
-      differences.Add("(" + DoubleBits(c.Value) + ", " + Count(c.Width) + ", " + Count(c.Decimals) +
-                      "): expected " + Quoted(expected) + ", actual " + Quoted(actual));
+      differences.Add(Join("(", DoubleBits(c.Value), ", ", Count(c.Width), ", ", Count(c.Decimals),
+                           "): expected ", Quoted(expected), ", actual ", Quoted(actual)));
   }
   differences.Finish(cases.size());
 }
@@ -191,9 +207,27 @@ TEST(DifferentialTest, TensileToBhnAgreesWithTheReference) {
     const double expected = reference::TensileToBhn(x);
     const double actual = TensileToBhn(x);
     if (!SameBits(expected, actual))
-      differences.Add("(" + DoubleBits(x) + "): expected " + DoubleBits(expected) + ", actual " + DoubleBits(actual));
+      differences.Add(Join("(", DoubleBits(x), "): expected ", DoubleBits(expected), ", actual ", DoubleBits(actual)));
   }
   differences.Finish(strengths.size());
+}
+
+TEST(DifferentialTest, ThicknessForAgreesWithTheReference) {
+  Rng rng(Seed(), kThickness);
+  const std::vector<RatioAndDiameter> inputs = ThicknessInputs(rng);
+  Differences differences("ThicknessFor");
+  std::int64_t rounded_once_differs = 0;
+  for (const RatioAndDiameter& in : inputs) {
+    const double expected = reference::ThicknessFor(in.Ratio, in.Diameter);
+    const double actual = ThicknessFor(in.Ratio, in.Diameter);
+    // The processor's double multiply: the product rounded once.
+    if (!SameBits(expected, in.Ratio * in.Diameter)) ++rounded_once_differs;
+    if (!SameBits(expected, actual))
+      differences.Add(Join("(ratio ", DoubleBits(in.Ratio), ", diameter ", DoubleBits(in.Diameter), "): expected ",
+                           DoubleBits(expected), ", actual ", DoubleBits(actual)));
+  }
+  differences.Finish(inputs.size(),
+                     Join(", ", Count(rounded_once_differs), " where one rounded double multiply would differ"));
 }
 
 // Counts the cases that matched only with the cosine or tangent one extended
@@ -210,7 +244,7 @@ public:
     return false;
   }
   std::string Note(const char* function_name) const {
-    return ", " + Count(used_) + " matched only with " + function_name + " one extended ulp off";
+    return Join(", ", Count(used_), " matched only with ", function_name, " one extended ulp off");
   }
 
 private:
@@ -218,9 +252,9 @@ private:
 };
 
 std::string DescribeLimitInputs(const reference::LimitInputs& in) {
-  return "(F " + DoubleBits(in.FCoefficient) + ", mass " + DoubleBits(in.Mass) + ", diameter " +
-         DoubleBits(in.Diameter) + ", thickness " + DoubleBits(in.Thickness) + ", obliquity " +
-         DoubleBits(in.Obliquity) + ")";
+  return Join("(F ", DoubleBits(in.FCoefficient), ", mass ", DoubleBits(in.Mass), ", diameter ",
+              DoubleBits(in.Diameter), ", thickness ", DoubleBits(in.Thickness), ", obliquity ",
+              DoubleBits(in.Obliquity), ")");
 }
 
 TEST(DifferentialTest, ComputeVLimitAgreesWithTheReference) {
@@ -238,9 +272,9 @@ TEST(DifferentialTest, ComputeVLimitAgreesWithTheReference) {
     const double actual = ComputeVLimit();
     const auto reference_with_offset = [&](int ulps) { return reference::ComputeVLimit(in, ulps); };
     if (!tolerance.Matches(reference_with_offset, [&](double expected) { return SameBits(expected, actual); }))
-      differences.Add(DescribeLimitInputs(in) + ": expected " + DoubleBits(reference_with_offset(0)) + " (" +
-                      DoubleBits(reference_with_offset(-1)) + " or " + DoubleBits(reference_with_offset(+1)) +
-                      " with the cosine one ulp off), actual " + DoubleBits(actual));
+      differences.Add(Join(DescribeLimitInputs(in), ": expected ", DoubleBits(reference_with_offset(0)), " (",
+                           DoubleBits(reference_with_offset(-1)), " or ", DoubleBits(reference_with_offset(+1)),
+                           " with the cosine one ulp off), actual ", DoubleBits(actual)));
   }
   differences.Finish(inputs.size(), tolerance.Note("the cosine"));
 }
@@ -255,9 +289,9 @@ void CompareAngularConversion(const char* name, double (*convert)(double), doubl
     const double actual = convert(m);
     const auto reference_with_offset = [&](int ulps) { return reference_convert(m, ulps); };
     if (!tolerance.Matches(reference_with_offset, [&](double expected) { return SameBits(expected, actual); }))
-      differences.Add("(" + DoubleBits(m) + "): expected " + DoubleBits(reference_with_offset(0)) + " (" +
-                      DoubleBits(reference_with_offset(-1)) + " or " + DoubleBits(reference_with_offset(+1)) +
-                      " with the tangent one ulp off), actual " + DoubleBits(actual));
+      differences.Add(Join("(", DoubleBits(m), "): expected ", DoubleBits(reference_with_offset(0)), " (",
+                           DoubleBits(reference_with_offset(-1)), " or ", DoubleBits(reference_with_offset(+1)),
+                           " with the tangent one ulp off), actual ", DoubleBits(actual)));
   }
   differences.Finish(angles.size(), tolerance.Note("the tangent"));
 }
@@ -278,8 +312,10 @@ TEST(DifferentialTest, ComputeDispersionAgreesWithTheReference) {
   std::size_t cases = 0;
   InitBallisticState();
   for (double m : dispersions) {
-    for (reference::Measure measure :
-         {reference::Measure::Distance, reference::Measure::Minutes, reference::Measure::Mils}) {
+    // Beyond the three: values that only a caller writing the state can store.
+    for (reference::Measure measure : {reference::Measure::Distance, reference::Measure::Minutes,
+                                       reference::Measure::Mils, static_cast<reference::Measure>(3),
+                                       static_cast<reference::Measure>(-1)}) {
       ++cases;
       BallisticState.MeanDispersion = m;
       BallisticState.DispersionType = static_cast<TDispersionType>(measure);
@@ -292,9 +328,9 @@ TEST(DifferentialTest, ComputeDispersionAgreesWithTheReference) {
       };
       if (!tolerance.Matches(reference_with_offset, same)) {
         const reference::DispersionOutcome expected = reference_with_offset(0);
-        differences.Add("(mean " + DoubleBits(m) + ", type " + Count(static_cast<int>(measure)) +
-                        "): expected std. dev " + DoubleBits(expected.StdDev) + " zone " + DoubleBits(expected.Zone50) +
-                        ", actual std. dev " + DoubleBits(std_dev) + " zone " + DoubleBits(zone));
+        differences.Add(Join("(mean ", DoubleBits(m), ", type ", Count(static_cast<int>(measure)),
+                             "): expected std. dev ", DoubleBits(expected.StdDev), " zone ", DoubleBits(expected.Zone50),
+                             ", actual std. dev ", DoubleBits(std_dev), " zone ", DoubleBits(zone)));
       }
     }
   }

@@ -382,6 +382,10 @@ long double DegreesToRadians() {
   return ToLongDouble(result);
 }
 
+double ThicknessFor(double ratio, double diameter) {
+  return NarrowToDouble(Extended64(Operation::Multiply, ratio, diameter));
+}
+
 double ComputeVLimit(const LimitInputs& in, int cosine_offset_ulps) {
   static const long double degrees_to_radians = DegreesToRadians();
   const long double radians = Extended64(Operation::Multiply, in.Obliquity, degrees_to_radians);
@@ -426,7 +430,8 @@ DispersionOutcome ComputeDispersion(double mean_dispersion, Measure measure, int
 
   const long double deviation = Extended64(Operation::Multiply, deviation_factor, mean_dispersion);
   DispersionOutcome outcome{NarrowToDouble(deviation), zone_from(deviation)};
-  if (measure == Measure::Distance) return outcome;
+  // Only the two angular measures convert; any other value keeps these.
+  if (measure != Measure::Minutes && measure != Measure::Mils) return outcome;
 
   const double base = measure == Measure::Minutes ? MinutesToLinear(mean_dispersion, tangent_offset_ulps)
                                                   : MilsToLinear(mean_dispersion, tangent_offset_ulps);

@@ -46,6 +46,10 @@ double ComputeVLimit(const LimitInputs& inputs, int cosine_offset_ulps);
 double MinutesToLinear(double minutes, int tangent_offset_ulps);
 double MilsToLinear(double mils, int tangent_offset_ulps);
 
+// The Thickness an accepted e/d ratio stores: the exact product rounded to
+// the extended format, then to double.
+double ThicknessFor(double ratio, double diameter);
+
 enum class Measure { Distance = 0, Minutes = 1, Mils = 2 };
 struct DispersionOutcome {
   double StdDev;

@@ -176,6 +176,14 @@ TEST(ReferenceSelfCheckTest, TensileToBhnReproducesThePublishedCases) {
   EXPECT_EQ(FormatFixed(TensileToBhn(100000.5), 3, 0), "207");
 }
 
+TEST(ReferenceSelfCheckTest, ThicknessForRoundsToExtendedThenToDouble) {
+  EXPECT_EQ(ThicknessFor(0.1, 3.0), 0.30000000000000004);
+  EXPECT_EQ(ThicknessFor(1.25, 3.3), 4.125);
+  EXPECT_EQ(ThicknessFor(5, 3), 15);
+  // Rounded once, this product would give 0x1.2c3f67f4dbdf9p+2.
+  EXPECT_EQ(ThicknessFor(3.53, 1.329), 0x1.2c3f67f4dbdf8p+2);
+}
+
 TEST(ReferenceSelfCheckTest, ComputeVLimitReproducesThePublishedCases) {
   const LimitInputs start{47000, 15, 3, 3, 0};
   EXPECT_EQ(ComputeVLimit(start, 0), 1516.9184772645715);
@@ -212,6 +220,8 @@ TEST(ReferenceSelfCheckTest, ComputeDispersionReproducesThePublishedTable) {
       {Measure::Distance, 30, "37.599", "50.721"}, {Measure::Minutes, 0.3, "0.109", "0.148"},
       {Measure::Minutes, 30, "10.937", "14.754"},  {Measure::Mils, 0.3, "0.369", "0.498"},
       {Measure::Mils, 30, "36.924", "49.809"},
+      // Only the two angular measures convert.
+      {static_cast<Measure>(3), 0.3, "0.376", "0.507"}, {static_cast<Measure>(-1), 30, "37.599", "50.721"},
   };
   for (const Row& row : rows) {
     const DispersionOutcome outcome = ComputeDispersion(row.mean, row.measure, 0);
