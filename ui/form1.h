@@ -81,6 +81,7 @@ private:
   QLabel* AddLabel(const char* caption, int left, int top);
   PushButton* AddButton(const char* caption, int left, int top, int width, int height, bool bold);
   void SetUpWindow();
+  void PlaceWindow();
   void SetTabOrder();
   void ConnectHandlers();
   template <typename Sender, typename Signal>
