@@ -202,16 +202,18 @@ void TForm1::Route(Sender* sender, Signal signal, void (TForm1::*handler)()) {
 }
 
 void TForm1::ConnectHandlers() {
-  // textEdited, not textChanged: only the user's changes run a handler, never
-  // the texts that the program writes.
-  Route(Edit1, &QLineEdit::textEdited, &TForm1::Edit1Change);
-  Route(Edit2, &QLineEdit::textEdited, &TForm1::Edit2Change);
-  Route(Edit3, &QLineEdit::textEdited, &TForm1::Edit3Change);
-  Route(Edit4, &QLineEdit::textEdited, &TForm1::Edit4Change);
-  Route(Edit5, &QLineEdit::textEdited, &TForm1::Edit5Change);
+  // textChanged, not textEdited: an assistive tool edits a field through Qt's
+  // accessibility interface, which applies the change with setText and so
+  // emits no textEdited. The program itself never writes an entry field after
+  // this point, so every change seen here is the user's, once each.
+  Route(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
+  Route(Edit2, &QLineEdit::textChanged, &TForm1::Edit2Change);
+  Route(Edit3, &QLineEdit::textChanged, &TForm1::Edit3Change);
+  Route(Edit4, &QLineEdit::textChanged, &TForm1::Edit4Change);
+  Route(Edit5, &QLineEdit::textChanged, &TForm1::Edit5Change);
   Route(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-  Route(Edit7, &QLineEdit::textEdited, &TForm1::Edit7Change);
-  Route(Edit10, &QLineEdit::textEdited, &TForm1::Edit10Change);
+  Route(Edit7, &QLineEdit::textChanged, &TForm1::Edit7Change);
+  Route(Edit10, &QLineEdit::textChanged, &TForm1::Edit10Change);
   Route(RadioGroup1, &RadioGroup::SelectionMoved, &TForm1::RadioGroup1Click);
   Route(Button2, &QPushButton::clicked, &TForm1::Button2Click);
 }

@@ -1,6 +1,10 @@
 #include <QAccessible>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -269,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"diameter then ratio", {{&TForm1::Edit3, "3.3"}, {&TForm1::Edit4, "1.25"}}, "1957", "4.13"},
         RunCase{"steepest angle rounds the exact half up", {{&TForm1::Edit2, "16"}, {&TForm1::Edit7, "60"}},
                 "2938", "3.00"},
+        RunCase{"mass 44", {{&TForm1::Edit2, "44"}}, " 886", "3.00"},
         RunCase{"rejected mass leaves the last accepted one", {{&TForm1::Edit2, "99"}, {&TForm1::Edit2, "100"}},
                 " 590", "3.00"}));
 
@@ -425,6 +430,177 @@ TEST_F(WindowTest, StatusMessageIsReadableByAScreenReader) {
   ASSERT_NE(accessible, nullptr);
   EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Error out of range (1-5)."));
 }
+
+// How a screen reader or voice control edits a field: through the field's
+// editable-text interface, which Qt applies with setText.
+QAccessibleEditableTextInterface* AssistiveEditor(FieldBox* field) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+  return accessible != nullptr ? accessible->editableTextInterface() : nullptr;
+}
+
+// The assistive counterpart of AT-SPI's SetTextContents.
+void AssistiveSetContents(FieldBox* field, const QString& text) {
+  AssistiveEditor(field)->replaceText(0, static_cast<int>(field->text().size()), text);
+}
+
+TEST_F(WindowTest, AssistiveEditsAreJudgedAndStoredLikeTyping) {
+  FieldBox* mass = Form().Edit2;
+  ASSERT_NE(AssistiveEditor(mass), nullptr);
+
+  AssistiveSetContents(mass, QStringLiteral("100"));
+  EXPECT_EQ(mass->text(), QStringLiteral("100"));
+  EXPECT_TRUE(IsSilver(mass));
+  EXPECT_EQ(Status(), QString::fromLatin1(MassMessage));
+  EXPECT_EQ(BallisticState.Mass, 15.0);
+
+  AssistiveEditor(mass)->deleteText(0, 3);
+  EXPECT_EQ(mass->text(), QString());
+  EXPECT_TRUE(IsSilver(mass));
+  EXPECT_EQ(Status(), QString::fromLatin1(MassMessage));
+
+  AssistiveEditor(mass)->insertText(0, QStringLiteral("44"));
+  EXPECT_EQ(mass->text(), QStringLiteral("44"));
+  EXPECT_TRUE(IsWindowColour(mass));
+  EXPECT_EQ(Status(), QString());
+  QTest::mouseClick(Form().Button1, Qt::LeftButton);
+  EXPECT_EQ(Form().Edit6->text(), QStringLiteral(" 886"));
+
+  // A tool that bypasses the interface and sets the text outright.
+  Form().Edit4->setText(QStringLiteral("1.5"));
+  EXPECT_EQ(BallisticState.Thickness, 4.5);
+  Form().Edit10->setText(QStringLiteral("31"));
+  EXPECT_TRUE(IsSilver(Form().Edit10));
+  EXPECT_EQ(Status(), QStringLiteral("Error out of range (.1-30)."));
+  QTest::mouseClick(Form().Button1, Qt::LeftButton);
+  EXPECT_EQ(Form().Edit8->text(), QStringLiteral("4.50"));
+}
+
+TEST_F(WindowTest, AssistiveOverflowShowsTheBox) {
+  ModalBoxCatcher catcher;
+  AssistiveSetContents(Form().Edit3, QStringLiteral("1e400"));
+  ASSERT_TRUE(catcher.Seen().Seen);
+  EXPECT_EQ(catcher.Seen().Text, QStringLiteral("Floating point overflow."));
+  EXPECT_EQ(BallisticState.Diameter, 3.0);
+}
+
+// Every way of changing a field runs its handler exactly once, and what is
+// no change runs nothing. The tensile handler shows how often it ran: each
+// run first empties the hardness field, and an accepted text refills it.
+struct ChangeCase {
+  const char* Name;
+  const char* Before;  // pasted over the tensile field first; accepted
+  std::function<void(FieldBox*)> Change;
+  const char* After;
+  int Runs;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChangeCase& change) { return out << change.Name; }
+
+void SendInputMethodEvent(FieldBox* field, const QString& preedit, const QString& commit) {
+  QInputMethodEvent event(preedit, {});
+  event.setCommitString(commit);
+  QApplication::sendEvent(field, &event);
+}
+
+void DropText(FieldBox* field, const QString& text, QPoint where) {
+  QMimeData data;
+  data.setText(text);
+  QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &enter);
+  QDragMoveEvent move(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &move);
+  QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &drop);
+}
+
+class ChangeTest : public FormTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeTest, RunsTheHandlerOncePerChange) {
+  const ChangeCase& change = GetParam();
+  FieldBox* tensile = Form().Edit5;
+  PasteOver(tensile, QString::fromLatin1(change.Before));
+  ASSERT_NE(Form().Edit9->text(), QString());
+  QSignalSpy hardness(Form().Edit9, &QLineEdit::textChanged);
+
+  change.Change(tensile);
+
+  ASSERT_EQ(tensile->text(), QString::fromLatin1(change.After));
+  const auto emptied = std::count_if(hardness.cbegin(), hardness.cend(),
+                                     [](const QList<QVariant>& signal) { return signal.at(0).toString().isEmpty(); });
+  EXPECT_EQ(emptied, change.Runs);
+  if (change.Runs > 0) {
+    EXPECT_EQ(BallisticState.TensileStrength, tensile->text().toDouble());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ChangeTest,
+    ::testing::Values(
+        ChangeCase{"key over a selection", "115000",
+                   [](FieldBox* field) {
+                     field->setSelection(0, 2);
+                     QTest::keyClick(field, Qt::Key_9);
+                   },
+                   "95000", 1},
+        ChangeCase{"paste over part of the text", "115000",
+                   [](FieldBox* field) {
+                     field->setSelection(0, 3);
+                     QApplication::clipboard()->setText(QStringLiteral("200"));
+                     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                   },
+                   "200000", 1},
+        ChangeCase{"cut", "95000.5",
+                   [](FieldBox* field) {
+                     field->setSelection(5, 2);
+                     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+                   },
+                   "95000", 1},
+        ChangeCase{"undo of a paste over the whole text", "95000",
+                   [](FieldBox* field) { QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier); }, "115000", 1},
+        ChangeCase{"redo", "95000",
+                   [](FieldBox* field) {
+                     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+                     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                   },
+                   "95000", 2},
+        ChangeCase{"input method commit over a selection", "115000",
+                   [](FieldBox* field) {
+                     field->setSelection(0, 2);
+                     SendInputMethodEvent(field, {}, QStringLiteral("9"));
+                   },
+                   "95000", 1},
+        ChangeCase{"input method composing, then committing", "95000",
+                   [](FieldBox* field) {
+                     field->home(false);
+                     SendInputMethodEvent(field, QStringLiteral("1"), {});
+                     SendInputMethodEvent(field, {}, QStringLiteral("1"));
+                   },
+                   "195000", 1},
+        ChangeCase{"drop", "95000",
+                   [](FieldBox* field) { DropText(field, QStringLiteral("1"), QPoint(1, field->height() / 2)); },
+                   "195000", 1},
+        ChangeCase{"assistive insert", "95000",
+                   [](FieldBox* field) { AssistiveEditor(field)->insertText(0, QStringLiteral("1")); }, "195000", 1},
+        ChangeCase{"assistive delete", "195000",
+                   [](FieldBox* field) { AssistiveEditor(field)->deleteText(0, 1); }, "95000", 1},
+        ChangeCase{"assistive replace", "95000",
+                   [](FieldBox* field) { AssistiveEditor(field)->replaceText(0, 2, QStringLiteral("100")); },
+                   "100000", 1},
+        ChangeCase{"assistive set contents", "95000",
+                   [](FieldBox* field) { AssistiveSetContents(field, QStringLiteral("200000")); }, "200000", 1},
+        ChangeCase{"text set outright", "95000",
+                   [](FieldBox* field) { field->setText(QStringLiteral("100000")); }, "100000", 1},
+        ChangeCase{"assistive delete of nothing", "95000",
+                   [](FieldBox* field) { AssistiveEditor(field)->deleteText(2, 2); }, "95000", 0},
+        ChangeCase{"the same text set again", "95000",
+                   [](FieldBox* field) { AssistiveSetContents(field, QStringLiteral("95000")); }, "95000", 0},
+        ChangeCase{"focus and selection only", "95000",
+                   [](FieldBox* field) {
+                     field->setSelection(1, 2);
+                     QTest::keyClick(field, Qt::Key_Tab);
+                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                   },
+                   "95000", 0}));
 
 }  // namespace
 }  // namespace orbisan::testing

@@ -1,6 +1,6 @@
 // The cost of one entry-field change in the real window, offscreen: the
 // handler alone, the whole key event that carries the change (editing, the
-// textEdited signal, the guarded handler), and that event with the repaint
+// textChanged signal, the guarded handler), and that event with the repaint
 // it causes. Pastes of growing length show whether the cost stays linear.
 #include "ballistic_state.h"
 #include "form1.h"

@@ -1,10 +1,12 @@
 // A seeded monkey at the window: random typing, pastes of random and huge
-// texts, cuts, undos, radio moves and button clicks, with the whole window
-// checked against a model of the rules after every event.
+// texts, cuts, undos, edits through the accessibility interface, radio moves
+// and button clicks, with the whole window checked against a model of the
+// rules after every event.
 //
 // ORBISAN_MONKEY_SEED replays a run; ORBISAN_MONKEY_EVENTS sets its length.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -87,7 +89,8 @@ class Monkey {
 public:
   Monkey(TForm1& form, std::uint64_t seed) : form_(form), random_(seed), texts_(random_) {
     for (int i = 0; i < WindowModel::EntryCount; ++i) {
-      QObject::connect(form_.*WindowModel::Entries()[i].Field, &QLineEdit::textEdited, [this, i](const QString& text) {
+      // Every change of the text, whoever makes it, is one run of the handler.
+      QObject::connect(form_.*WindowModel::Entries()[i].Field, &QLineEdit::textChanged, [this, i](const QString& text) {
         model_.EntryEdited(i, text);
         edited_[i] = true;
       });
@@ -227,9 +230,40 @@ private:
       QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
       return "redo" + where;
     }
+    if (kind < 96) return AssistiveEdit(field) + where;
     const bool back = Below(2) == 0;
     QTest::keyClick(field, back ? Qt::Key_Backspace : Qt::Key_Delete);
     return (back ? "backspace" : "delete") + where;
+  }
+
+  // A screen reader's or voice control's edit: Qt applies it with setText.
+  std::string AssistiveEdit(FieldBox* field) {
+    QAccessibleEditableTextInterface* editor = QAccessible::queryAccessibleInterface(field)->editableTextInterface();
+    const int length = static_cast<int>(field->text().size());
+    const int start = Below(length + 1);
+    const int end = start + Below(length - start + 1);
+    switch (Below(4)) {
+      case 0: {
+        const QString text = texts_.NumberLike();
+        editor->insertText(start, text);
+        return "assistive insert \"" + text.left(24).toStdString() + "\"";
+      }
+      case 1:
+        editor->deleteText(start, end);
+        return "assistive delete " + std::to_string(start) + ".." + std::to_string(end);
+      case 2: {
+        const QString text = texts_.NumberLike();
+        editor->replaceText(start, end, text);
+        return "assistive replace " + std::to_string(start) + ".." + std::to_string(end) + " by \"" +
+               text.left(24).toStdString() + "\"";
+      }
+      default: {
+        const QString text = texts_.AnyPaste();
+        editor->replaceText(0, length, text);
+        return "assistive set contents " + std::to_string(text.size()) + " units \"" + text.left(24).toStdString() +
+               "\"";
+      }
+    }
   }
 
   void Note(std::string event) {

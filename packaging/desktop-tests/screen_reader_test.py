@@ -1,9 +1,11 @@
 """Drives the real Orbisan window the way a screen-reader user does.
 
 Every field is found by the name the accessibility tree gives it, keys are
-typed as real X events, and every result is read back through AT-SPI: if a
-caption, a value or a message fails to reach the tree, this test fails
-even when the window looks right on screen.
+typed as real X events, fields are also changed through AT-SPI's
+EditableText interface as an assistive tool does, and every result is read
+back through AT-SPI (the silver of a rejected field from the screen): if a
+caption, a value or a message fails to reach the tree, or an edit escapes
+validation, this test fails even when the window looks right on screen.
 
 Run it with Debian's python3, which python3-pyatspi installs into:
   run-in-desktop-session.sh /usr/bin/python3 screen_reader_test.py /usr/bin/orbisan
@@ -99,6 +101,26 @@ class Window:
                 texts.append(text)
         return texts
 
+    def looks_rejected(self, name):
+        """Whether the field is painted silver, read from the screen: the
+        tree carries no background colour. The point lies inside the frame,
+        right of any short text."""
+        box = self.fields[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = box.x + box.width - 5, box.y + box.height // 2
+        colour = subprocess.run(
+            ["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "+repage", "-depth", "8",
+             "-format", "%[pixel:p{0,0}]", "info:"],
+            check=True, capture_output=True, text=True).stdout.strip()
+        return colour in ("srgb(192,192,192)", "gray(192)", "grey(192)")
+
+    def edit_assistively(self, name, edit, expected_text):
+        """Changes the field through AT-SPI's EditableText interface, as a
+        screen reader or voice control does: no key, no focus."""
+        field = self.fields[name]
+        if not edit(field.queryEditableText()):
+            raise TestFailure(f"the EditableText call on {name!r} was refused")
+        wait_for(f"text of {name!r} after an assistive edit", lambda: self.field_text(name), expected_text)
+
     def press_run(self):
         action = self.run_button.queryAction()
         names = [action.getName(i).lower() for i in range(action.nActions)]
@@ -134,6 +156,29 @@ def check_window(window):
     window.type_into("mass", "100")
     wait_for("status line after mass 100", window.status_texts,
              ["Error out of range (2-99)."])
+    wait_for("mass silver after 100", lambda: window.looks_rejected("mass"), True)
+
+    # The same rules hold for an assistive tool's edits, which reach the
+    # field without a key event.
+    window.edit_assistively("mass", lambda editor: editor.setTextContents("44"), "44")
+    wait_for("status line after mass 44 was set", window.status_texts, [])
+    wait_for("mass back in the window colour after 44", lambda: window.looks_rejected("mass"), False)
+    window.press_run()
+    wait_for("VLimit for mass 44", lambda: window.field_text("VLimit"), " 886")
+
+    window.edit_assistively("mass", lambda editor: editor.setTextContents("100"), "100")
+    wait_for("status line after mass 100 was set", window.status_texts,
+             ["Error out of range (2-99)."])
+    wait_for("mass silver after 100 was set", lambda: window.looks_rejected("mass"), True)
+    window.press_run()
+    wait_for("VLimit keeps mass 44", lambda: window.field_text("VLimit"), " 886")
+
+    window.edit_assistively("mass", lambda editor: editor.deleteText(0, 3), "")
+    window.edit_assistively("mass", lambda editor: editor.insertText(0, "99", 2), "99")
+    wait_for("status line after 99 was inserted", window.status_texts, [])
+    wait_for("mass back in the window colour after 99", lambda: window.looks_rejected("mass"), False)
+    window.press_run()
+    wait_for("VLimit for the inserted mass 99", lambda: window.field_text("VLimit"), " 590")
 
 
 def main(program):
@@ -151,7 +196,8 @@ def main(program):
         proc.terminate()
         proc.wait(timeout=10)
     print("screen-reader test passed: all 12 fields found by name; "
-          "VLimit/Armor and the status message read back through AT-SPI")
+          "VLimit/Armor and the status message read back through AT-SPI, "
+          "after typed edits and after EditableText edits alike")
 
 
 if __name__ == "__main__":
