@@ -104,6 +104,16 @@ class WaylandWindow(Window):
         self.shots += 1
         return screenshot(os.path.join(self.artefacts, f"wayland-{self.shots:02}.png"))
 
+    def steady_shot(self):
+        """A screenshot once the window shows and has stopped changing: it
+        may be mapped before it is painted."""
+        def same_twice():
+            first, second = self.shot(), self.shot()
+            _, _, pixels = rgb_pixels(second)
+            shows_more_than_background = pixels.count(pixels[:3]) * 3 < len(pixels)
+            return second if shows_more_than_background and rgb_pixels(first)[2] == pixels else None
+        return wait_for("the window painted and steady", same_twice)
+
     def extents(self, name):
         return self.fields[name].queryComponent().getExtents(pyatspi.WINDOW_COORDS)
 
@@ -247,7 +257,7 @@ def main(program, artefacts):
         frame = top_levels(app)[0]
         window = WaylandWindow(app, artefacts)
         check_start(window, frame)
-        window.reference = shutil.copy(window.shot(), os.path.join(artefacts, "wayland-window.png"))
+        window.reference = shutil.copy(window.steady_shot(), os.path.join(artefacts, "wayland-window.png"))
         check_buttons(window)
         check_edits(window)
         check_fault(window, app, frame)

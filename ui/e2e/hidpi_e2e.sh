@@ -34,6 +34,22 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"; }
+# A busy machine may show the window before it is painted: take shots until
+# two in a row agree and are not one flat colour.
+painted_shot() {
+  shot "$1"
+  for _ in $(seq 50); do
+    sleep 0.1
+    shot "$work/again.png"
+    if [ "$(compare -metric AE "$1" "$work/again.png" null: 2>&1 || true)" = 0 ] &&
+      awk -v s="$(convert "$1" -format '%[fx:standard_deviation]' info:)" 'BEGIN { exit !(s > 0.05) }'; then
+      return 0
+    fi
+    cp "$work/again.png" "$1"
+  done
+  echo "the window was never painted steadily" >&2
+  exit 1
+}
 # Starts the program at a scale factor and waits for its window: sets
 # app_pid, window and the window's X, Y, WIDTH and HEIGHT.
 start_at() {
@@ -61,12 +77,12 @@ sharpness() { convert "$1" -colorspace gray -morphology Convolve Laplacian:0 -fo
 # The same window at scale 1, blown up smoothly: what a blurred window at
 # scale 2 would look like.
 start_at 1
-shot "$work/window@1x.png"
+painted_shot "$work/window@1x.png"
 close_and_expect_exit_0
 convert "$work/window@1x.png" -resize 200% "$work/blown-up.png"
 
 start_at $scale
-shot "$artefacts/window@2x.png"
+painted_shot "$artefacts/window@2x.png"
 
 # A picture drawn at half size and doubled is made of uniform 2x2 blocks:
 # halving and doubling it again gives it back unchanged. Text and frames
