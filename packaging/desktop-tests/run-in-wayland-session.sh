@@ -4,23 +4,52 @@
 # private runtime directory and a private session bus, on which the
 # accessibility bus starts on demand. Everything goes away with the command.
 # The command finds the compositor through WAYLAND_DISPLAY; X is not there.
-# Usage: run-in-wayland-session.sh COMMAND [ARG...]
+#
+# With --seat, weston runs instead as a window on a private X server, which
+# gives it the keyboard and pointer that the headless backend lacks; the
+# command finds that X server through SEAT_DISPLAY, to send input events
+# into weston's window, which fills the X screen from its top left corner.
+# Usage: run-in-wayland-session.sh [--seat] COMMAND [ARG...]
 set -euo pipefail
+
+backend=(--backend=headless-backend.so)
+with_seat=
+if [ "${1:-}" = --seat ]; then
+  with_seat=1
+  shift
+fi
 
 scratch=$(mktemp -d)
 weston_pid=
+xvfb_pid=
 cleanup() {
-  if [ -n "$weston_pid" ]; then
-    kill "$weston_pid" 2>/dev/null || true
-    wait "$weston_pid" 2>/dev/null || true
-  fi
+  for pid in "$weston_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
+if [ -n "$with_seat" ]; then
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  if ! read -r -t 20 display_number <&"$display_fd"; then
+    cat "$scratch/xvfb.log" >&2
+    exit 1
+  fi
+  exec {display_fd}>&-
+  export SEAT_DISPLAY=":$display_number"
+  backend=(--backend=x11-backend.so)
+fi
+
 mkdir -m 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 unset DISPLAY WAYLAND_DISPLAY
+weston_display=()
+[ -n "$with_seat" ] && weston_display=(env DISPLAY="$SEAT_DISPLAY")
 # A plain background and no panel: nothing on the screen changes but the
 # window under test, and no pixel of it can be mistaken for the window's.
 cat >"$scratch/weston.ini" <<'INI'
@@ -34,7 +63,7 @@ locking=false
 INI
 # The pixman renderer draws into memory, which the screenshooter (enabled by
 # --debug) can read back.
-weston --config="$scratch/weston.ini" --backend=headless-backend.so --use-pixman --debug \
+"${weston_display[@]}" weston --config="$scratch/weston.ini" "${backend[@]}" --use-pixman --debug \
   --socket=wayland-orbisan --width=1024 --height=768 >"$scratch/weston.log" 2>&1 &
 weston_pid=$!
 for _ in $(seq 100); do

@@ -7,8 +7,9 @@ field is read from the compositor's screenshots.
 
 Weston's headless backend has no seat: no keyboard and no pointer, so no
 window there is ever active and nothing can press the close button, which
-Qt draws itself on Wayland. Keyboard focus and closing the window with exit
-code 0 are therefore not checked here.
+Qt draws itself on Wayland. Keyboard focus, typed input and closing the
+window with exit code 0 are checked by wayland_seat_test.py, under the same
+compositor given a keyboard and a pointer.
 
 Run it with Debian's python3, which python3-pyatspi installs into:
   run-in-wayland-session.sh /usr/bin/python3 wayland_session_test.py PROGRAM ARTEFACT_DIR
@@ -189,6 +190,11 @@ def check_edits(window):
     wait_for("tensile silver after 80000", lambda: window.looks_rejected("tensile strength"), True)
 
 
+def label_texts(node):
+    return [text_of(label) if "Text" in pyatspi.utils.listInterfaces(label) else label.name
+            for label in descendants(node) if label.getRole() == pyatspi.ROLE_LABEL]
+
+
 def fault_box(app):
     boxes = [child for child in top_levels(app) if child.name == APPLICATION_TITLE]
     return boxes[0] if len(boxes) == 1 else None
@@ -202,8 +208,7 @@ def check_fault(window, app, frame):
 
     setter = set_text_apart("F(e/d,a)", "1e400")
     box = wait_for("the fault box", lambda: fault_box(app))
-    texts = [text_of(node) if "Text" in pyatspi.utils.listInterfaces(node) else node.name
-             for node in descendants(box) if node.getRole() == pyatspi.ROLE_LABEL]
+    texts = label_texts(box)
     if "Floating point overflow." not in texts:
         raise TestFailure(f"the fault box says {texts!r}")
     if box.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
@@ -241,20 +246,28 @@ def set_text(name, text):
         raise TestFailure(f"setting {text!r} into {name!r} was refused")
 
 
-def main(program, artefacts):
+def start_program(program, artefacts):
+    """Starts the program natively on Wayland and waits for its window in
+    the accessibility tree: returns the process, the application and the
+    window's frame."""
     os.makedirs(artefacts, exist_ok=True)
     for old in glob.glob(os.path.join(artefacts, "wayland-*.png")):
         os.remove(old)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="wayland")
-    env.pop("DISPLAY", None)
-    env.pop("QT_SCALE_FACTOR", None)
+    for name in ("DISPLAY", "QT_SCALE_FACTOR"):
+        env.pop(name, None)
     with open(os.path.join(artefacts, "orbisan-wayland.log"), "w") as log:
         proc = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
+    app = wait_for("application in the accessibility tree",
+                   lambda: find_application(os.path.basename(program)))
+    wait_for("window title", lambda: [c.name for c in top_levels(app)], [WINDOW_TITLE])
+    return proc, app, top_levels(app)[0]
+
+
+def main(program, artefacts):
+    proc = None
     try:
-        app = wait_for("application in the accessibility tree",
-                       lambda: find_application(os.path.basename(program)))
-        wait_for("window title", lambda: [c.name for c in top_levels(app)], [WINDOW_TITLE])
-        frame = top_levels(app)[0]
+        proc, app, frame = start_program(program, artefacts)
         window = WaylandWindow(app, artefacts)
         check_start(window, frame)
         window.reference = shutil.copy(window.steady_shot(), os.path.join(artefacts, "wayland-window.png"))
@@ -264,7 +277,7 @@ def main(program, artefacts):
         if proc.poll() is not None:
             raise TestFailure(f"program ended early with exit code {proc.returncode}")
     finally:
-        if proc.poll() is None:
+        if proc is not None and proc.poll() is None:
             proc.terminate()
             proc.wait(timeout=10)
     print("Wayland test passed: start-up texts and client size, Run and Compute, "
