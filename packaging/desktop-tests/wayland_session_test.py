@@ -216,9 +216,7 @@ def check_fault(window, app, frame):
     buttons = [node for node in descendants(box) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     if [b.name for b in buttons] != ["OK"]:
         raise TestFailure(f"the fault box offers {[b.name for b in buttons]}, expected only OK")
-    window.shot()
-    shutil.copy(os.path.join(window.artefacts, f"wayland-{window.shots:02}.png"),
-                os.path.join(window.artefacts, "wayland-fault-box.png"))
+    shutil.copy(window.shot(), os.path.join(window.artefacts, "wayland-fault-box.png"))
     # While the box shows, the handler that faulted has not gone on.
     wait_for("F(e/d,a) while the box shows", lambda: window.field_text("F(e/d,a)"), "1e400")
     wait_for("status line while the box shows", window.status_texts, status_before)
