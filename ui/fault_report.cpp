@@ -1,9 +1,23 @@
 #include "fault_report.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace orbisan {
+namespace {
+
+// A window manager would activate the window under the box again, but none
+// may be running: on a bare X server the focus then falls back to the root
+// window and the next key reaches nothing. So the program does it itself,
+// and only for a window that was active, as a manager would.
+void Reactivate(QWidget* window, QWidget* focus) {
+  if (window == nullptr) return;
+  window->activateWindow();
+  if (focus != nullptr && focus->window() == window) focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace
 
 QString WithClosingPeriod(const QString& message) {
   if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
@@ -18,10 +32,13 @@ QString ApplicationTitle() {
 }
 
 void ShowErrorBox(QWidget* parent, const QString& message) {
+  const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+  const QPointer<QWidget> focusBefore = QApplication::focusWidget();
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), WithClosingPeriod(message), QMessageBox::Ok,
                   parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+  Reactivate(activeBefore, focusBefore);
 }
 
 }  // namespace orbisan

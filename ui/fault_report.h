@@ -15,7 +15,8 @@ QString WithClosingPeriod(const QString& message);
 QString ApplicationTitle();
 
 // The one error box: application-modal, critical icon, one OK button, the
-// application title as caption. Returns when the user dismisses it.
+// application title as caption. Returns when the user dismisses it, with the
+// window that was active before active again and its focus where it was.
 void ShowErrorBox(QWidget* parent, const QString& message);
 
 // The boundary between Qt and a handler. Qt cannot unwind through its own

@@ -1,8 +1,27 @@
 #include <QApplication>
 #include <QIcon>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "ballistic_state.h"
 #include "form1.h"
+
+namespace {
+
+// Qt derives the application title (the fault box's caption) and the window
+// class from the program's name. Any parent may start the program with an
+// empty argv[0], or with none, which Linux turns into an empty one; the
+// executable itself then still knows its name.
+std::string ProgramName(int argc, char* argv[]) {
+  if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') return argv[0];
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !executable.filename().empty()) return executable.string();
+  return "orbisan";
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // The state gets its start-up values before any window or toolkit exists.
@@ -10,9 +29,9 @@ int main(int argc, char* argv[]) {
 
   // The program takes no arguments: Qt sees the program's name only, so no
   // toolkit option on the command line can change it either.
-  static char fallbackName[] = "orbisan";
+  std::string name = ProgramName(argc, argv);
   int qtArgc = 1;
-  char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  char* qtArgv[] = {name.data(), nullptr};
   QApplication application(qtArgc, qtArgv);
 
   // The window shows the same icon as the menu entry; the desktop file name

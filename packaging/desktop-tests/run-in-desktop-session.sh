@@ -17,9 +17,12 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display number itself and reports it once it accepts
-# connections, so parallel sessions on one machine do not collide.
+# connections, so parallel sessions on one machine do not collide. Without
+# -noreset it resets whenever its last client leaves, and refuses connections
+# meanwhile: the accessibility bus launcher's brief visit then raced with the
+# program's start-up.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+Xvfb -noreset -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 20 display_number <&"$display_fd"; then
   cat "$scratch/xvfb.log" >&2

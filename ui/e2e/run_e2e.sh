@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The real program in a real X server, driven by real input events: start it
-# as a user would, change a field, press "Run", look at the pixels, close the
-# window the way a window manager's close button does, and expect exit code 0.
+# The real program in a real X server with no window manager, driven by real
+# input events: start it as a user would, change a field, press "Run", look at
+# the pixels, dismiss a fault box and type on, close the window the way a
+# window manager's close button does, and expect exit code 0; then once more
+# started with an empty argv[0], for the names derived from the program's.
 #
 # Usage: run_e2e.sh PROGRAM ARTEFACT_DIR
 set -euo pipefail
@@ -25,8 +27,10 @@ cleanup() {
 work=$(mktemp -d)
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb picks a free display itself and tells us its number. -noreset: a
+# server that resets when its last client leaves refuses connections while
+# it does, and the program is started a second time below.
+Xvfb -noreset -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
@@ -74,9 +78,9 @@ settle() {
 
 shot "$artefacts/window-initial.png"
 
-# A point inside the mass field, right of its text.
+# A point inside the mass field, below its text, which may reach it.
 mass_x=42
-mass_y=90
+mass_y=97
 silver="srgb(192,192,192)"
 mass_is_silver() { [ "$(pixel "$work/mass.png" $mass_x $mass_y)" = "$silver" ]; }
 mass_is_not_silver() { ! mass_is_silver; }
@@ -102,6 +106,33 @@ click_at 104 196
 settle "$artefacts/window-after-run.png" vlimit_changed || { echo "Run did not change the VLimit field" >&2; exit 1; }
 echo "VLimit pixels changed by Run: $changed"
 
+# After OK on the fault box the program makes its window active again with
+# the focus on the field that had it: no window manager runs here to do it,
+# and the pointer waits off the window, where X would otherwise deliver the
+# keys. "400", Home, "1e" overflows with the cursor after "1e"; a 9 typed
+# after OK makes "1e9400", which is rejected without a fault, so the mass
+# field turns silver only if that key reached it.
+box_name="^$(basename "$program")\$"
+click_at 28 90
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 400
+xdotool key Home
+xdotool type --delay 30 1e
+xdotool mousemove 0 0
+box=$(timeout 20 xdotool search --sync --onlyvisible --name "$box_name" | head -n1)
+[ -n "$box" ] || { echo "no fault box after 1e400" >&2; exit 1; }
+xdotool key Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name "$box_name" >/dev/null || break; sleep 0.1; done
+! xdotool search --onlyvisible --name "$box_name" >/dev/null || { echo "Return did not dismiss the fault box" >&2; exit 1; }
+settle "$work/mass.png" mass_is_not_silver || { echo "the fault should leave the mass field in the window colour" >&2; exit 1; }
+xdotool key 9
+settle "$work/mass.png" mass_is_silver || {
+  echo "the 9 typed after OK on the fault box did not reach the mass field (X focus: $(xdotool getwindowfocus))" >&2
+  exit 1
+}
+cp "$work/mass.png" "$artefacts/window-after-fault-box.png"
+echo "a key typed after OK on the fault box reached the field that had the focus"
+
 # Closing with a rejected field still closes at once.
 enter_mass 100
 python3 "$here/close_window.py" "$window"
@@ -115,4 +146,33 @@ wait "$app_pid" || status=$?
 app_pid=
 echo "exit code $status"
 [ "$status" -eq 0 ] || { cat "$artefacts/orbisan.log" >&2; exit 1; }
+
+# Started with an empty argv[0], as any parent process may do, the program
+# still takes its name from its executable: the window class and the fault
+# box's caption both carry it.
+name=$(basename "$program")
+bash -c 'exec -a "" "$0"' "$program" >"$artefacts/orbisan-empty-argv0.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbisan 1\.0$' | head -n1)
+[ -n "$window" ] || { echo "no window when started with an empty argv[0]" >&2; exit 1; }
+[ -z "$(tr -d '\0' </proc/$app_pid/cmdline)" ] || { echo "argv[0] was not empty" >&2; exit 1; }
+wm_class=$(xprop -id "$window" WM_CLASS)
+echo "empty argv[0]: $wm_class"
+[ "$wm_class" = "WM_CLASS(STRING) = \"$name\", \"$name\"" ] || { echo "expected the class $name" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+enter_mass 1e400
+box=$(timeout 20 xdotool search --sync --onlyvisible --name "^$name\$" | head -n1)
+[ -n "$box" ] || {
+  echo "no fault box captioned $name; visible windows:" >&2
+  for shown in $(xdotool search --onlyvisible --name ''); do echo "  '$(xdotool getwindowname "$shown")'" >&2; done
+  exit 1
+}
+echo "empty argv[0]: fault box captioned '$(xdotool getwindowname "$box")'"
+xdotool key Return
+python3 "$here/close_window.py" "$window"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || { echo "exit code $status after an empty argv[0]" >&2; exit 1; }
 echo "screenshots in $artefacts"
