@@ -34,7 +34,7 @@ trap cleanup EXIT
 
 if [ -n "$with_seat" ]; then
   exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  Xvfb -noreset -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
   xvfb_pid=$!
   if ! read -r -t 20 display_number <&"$display_fd"; then
     cat "$scratch/xvfb.log" >&2
