@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <array>
 
 #include "ballistic_state.h"
@@ -101,20 +102,27 @@ void TForm1::SetUpWindow() {
 // The designed place holds where the whole window fits on the screen that it
 // opens on; elsewhere (a small screen, or a large scale factor that makes the
 // screen small in device-independent pixels) the window keeps all of itself
-// visible, and the scroll area takes over what the screen cannot show. The
-// frame counts only once the platform knows it, which without a window
-// manager it never does.
+// visible, and the scroll area takes over what the screen cannot show.
 void TForm1::PlaceWindow() {
   move(WindowLeft, WindowTop);
   resize(scale_.Px(ClientWidth), scale_.Px(ClientHeight));
+  FitOnScreen();
+  // The frame counts only once the platform knows it: on Wayland, where Qt
+  // draws the title bar itself, from the moment the window is shown; under
+  // an X window manager, once the manager has told it; with no manager,
+  // never. So look once more when the event loop starts, after the show.
+  QTimer::singleShot(0, this, &TForm1::FitOnScreen);
+}
+
+void TForm1::FitOnScreen() {
   const QRect frame = frameGeometry();
   const QRect client = geometry();
   const QMargins frameMargins(client.left() - frame.left(), client.top() - frame.top(),
                               frame.right() - client.right(), frame.bottom() - client.bottom());
   const TPlacement placement =
       PlaceOnScreen(screen()->availableGeometry(), frame.topLeft(), client.size(), frameMargins);
-  move(placement.FramePosition);
-  resize(placement.ClientSize);
+  if (placement.FramePosition != frame.topLeft()) move(placement.FramePosition);
+  if (placement.ClientSize != client.size()) resize(placement.ClientSize);
 }
 
 void TForm1::CreateControls() {

@@ -82,6 +82,7 @@ private:
   PushButton* AddButton(const char* caption, int left, int top, int width, int height, bool bold);
   void SetUpWindow();
   void PlaceWindow();
+  void FitOnScreen();
   void SetTabOrder();
   void ConnectHandlers();
   template <typename Sender, typename Signal>

@@ -9,8 +9,12 @@
 # gives it the keyboard and pointer that the headless backend lacks; the
 # command finds that X server through SEAT_DISPLAY, to send input events
 # into weston's window, which fills the X screen from its top left corner.
+#
+# WESTON_OUTPUT=WIDTHxHEIGHT sets the size of the compositor's screen
+# (1024x768 unless set).
 # Usage: run-in-wayland-session.sh [--seat] COMMAND [ARG...]
 set -euo pipefail
+output=${WESTON_OUTPUT:-1024x768}
 
 backend=(--backend=headless-backend.so)
 with_seat=
@@ -34,7 +38,7 @@ trap cleanup EXIT
 
 if [ -n "$with_seat" ]; then
   exec {display_fd}<> <(:)
-  Xvfb -noreset -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  Xvfb -noreset -displayfd "$display_fd" -screen 0 "${output}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
   xvfb_pid=$!
   if ! read -r -t 20 display_number <&"$display_fd"; then
     cat "$scratch/xvfb.log" >&2
@@ -64,7 +68,7 @@ INI
 # The pixman renderer draws into memory, which the screenshooter (enabled by
 # --debug) can read back.
 "${weston_display[@]}" weston --config="$scratch/weston.ini" "${backend[@]}" --use-pixman --debug \
-  --socket=wayland-orbisan --width=1024 --height=768 >"$scratch/weston.log" 2>&1 &
+  --socket=wayland-orbisan --width="${output%x*}" --height="${output#*x}" >"$scratch/weston.log" 2>&1 &
 weston_pid=$!
 for _ in $(seq 100); do
   [ -S "$XDG_RUNTIME_DIR/wayland-orbisan" ] && break
