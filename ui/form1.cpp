@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
 #include <array>
 
 #include "ballistic_state.h"
@@ -107,11 +106,6 @@ void TForm1::PlaceWindow() {
   move(WindowLeft, WindowTop);
   resize(scale_.Px(ClientWidth), scale_.Px(ClientHeight));
   FitOnScreen();
-  // The frame counts only once the platform knows it: on Wayland, where Qt
-  // draws the title bar itself, from the moment the window is shown; under
-  // an X window manager, once the manager has told it; with no manager,
-  // never. So look once more when the event loop starts, after the show.
-  QTimer::singleShot(0, this, &TForm1::FitOnScreen);
 }
 
 void TForm1::FitOnScreen() {

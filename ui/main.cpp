@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
   {
     orbisan::TForm1 window;
     window.show();
+    // Shown, the window knows the frame that Qt draws around it on Wayland.
+    window.FitOnScreen();
     application.exec();
   }
   return 0;
