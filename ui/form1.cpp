@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <array>
 
@@ -11,6 +12,7 @@
 #include "fault_report.h"
 #include "hardness.h"
 #include "number_text.h"
+#include "window_placement.h"
 
 namespace orbisan {
 
@@ -93,8 +95,28 @@ void TForm1::SetUpWindow() {
   StatusBar1 = new StatusLine(scale_.Px(StatusFirstSectionWidth), this);
   StatusBar1->setFixedHeight(scale_.Px(StatusHeight));
   setStatusBar(StatusBar1);
+  PlaceWindow();
+}
+
+// The designed place holds where the whole window fits on the screen that it
+// opens on; elsewhere (a small screen, or a large scale factor that makes the
+// screen small in device-independent pixels) the window keeps all of itself
+// visible, and the scroll area takes over what the screen cannot show.
+void TForm1::PlaceWindow() {
   move(WindowLeft, WindowTop);
   resize(scale_.Px(ClientWidth), scale_.Px(ClientHeight));
+  FitOnScreen();
+}
+
+void TForm1::FitOnScreen() {
+  const QRect frame = frameGeometry();
+  const QRect client = geometry();
+  const QMargins frameMargins(client.left() - frame.left(), client.top() - frame.top(),
+                              frame.right() - client.right(), frame.bottom() - client.bottom());
+  const TPlacement placement =
+      PlaceOnScreen(screen()->availableGeometry(), frame.topLeft(), client.size(), frameMargins);
+  if (placement.FramePosition != frame.topLeft()) move(placement.FramePosition);
+  if (placement.ClientSize != client.size()) resize(placement.ClientSize);
 }
 
 void TForm1::CreateControls() {

@@ -68,6 +68,13 @@ public:
   // The background of a field whose text was rejected.
   static QColor RejectedColour();
 
+  // Keeps the whole window, frame included, on its screen, moving it and
+  // cutting it only where it does not fit. The frame counts only once the
+  // platform knows it: on Wayland, where Qt draws the title bar itself, from
+  // the moment the window is shown; under an X window manager, once the
+  // manager has said so; with none, never.
+  void FitOnScreen();
+
   // How much the design coordinates grew to fit the stand-in font.
   double ScaleFactor() const { return scale_.Factor; }
 
@@ -81,6 +88,7 @@ private:
   QLabel* AddLabel(const char* caption, int left, int top);
   PushButton* AddButton(const char* caption, int left, int top, int width, int height, bool bold);
   void SetUpWindow();
+  void PlaceWindow();
   void SetTabOrder();
   void ConnectHandlers();
   template <typename Sender, typename Signal>

@@ -41,7 +41,9 @@ int main(int argc, char* argv[]) {
   // lets the desktop match the running window to that entry. A title bar or
   // task switcher needs no more than 64 pixels, and naming each size lets Qt
   // skip decoding the files to learn it: the larger sizes cost a sixth of
-  // start-up and are the menu's business, through the installed icons.
+  // start-up and are the menu's business, through the installed icons. At
+  // scale factor 2 a title bar's 16 and 32 pixels are 32 and 64 device
+  // pixels, which Qt takes from the 32 and 64 pixel files of this set.
   QIcon icon;
   for (int size : {16, 32, 48, 64}) {
     icon.addFile(QStringLiteral(":/icons/%1/org.orbisan.Orbisan.png").arg(size), QSize(size, size));
@@ -52,6 +54,8 @@ int main(int argc, char* argv[]) {
   {
     orbisan::TForm1 window;
     window.show();
+    // Shown, the window knows the frame that Qt draws around it on Wayland.
+    window.FitOnScreen();
     application.exec();
   }
   return 0;

@@ -13,93 +13,15 @@ Run it with Debian's python3, which python3-pyatspi installs into:
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-WINDOW_TITLE = "Orbisan 1.0"
-FIELD_NAMES = [
-    "F(e/d,a)", "mass", "diameter", "e/d", "tensile strength", "VLimit",
-    "angle", "Armor", "BHN", "Mean Dispersion", "50% Zone", "Std. dev",
-]
-FIELD_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
-WAIT_SECONDS = 20
+from orbisan_atspi import TestFailure, Window, WINDOW_TITLE, find_application, wait_for
 
 
-class TestFailure(Exception):
-    pass
-
-
-def wait_for(what, probe, expected=None):
-    """Polls probe() until it returns expected (or anything truthy when
-    expected is None), because X events and the tree update asynchronously."""
-    deadline = time.monotonic() + WAIT_SECONDS
-    seen = None
-    while time.monotonic() < deadline:
-        try:
-            seen = probe()
-        except Exception as error:  # the tree may be rebuilt under us
-            seen = error
-        if (seen == expected) if expected is not None else bool(seen):
-            return seen
-        time.sleep(0.1)
-    want = "" if expected is None else f" {expected!r}"
-    raise TestFailure(f"{what}: expected{want}, last seen {seen!r}")
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
-
-
-def find_application(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    return next((app for app in desktop if app is not None and app.name == name), None)
-
-
-class Window:
-    def __init__(self, app):
-        self.app = app
-        nodes = list(descendants(app))
-        self.fields = {}
-        for name in FIELD_NAMES:
-            matches = [n for n in nodes if n.name == name and n.getRole() in FIELD_ROLES]
-            if len(matches) != 1:
-                raise TestFailure(f"field {name!r}: {len(matches)} entry fields carry this name")
-            self.fields[name] = matches[0]
-        self.run_button = self._one(nodes, "button 'Run'",
-                                    lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Run")
-        self.status_bar = self._one(nodes, "status bar",
-                                    lambda n: n.getRole() == pyatspi.ROLE_STATUS_BAR)
-
-    @staticmethod
-    def _one(nodes, what, predicate):
-        matches = [n for n in nodes if predicate(n)]
-        if len(matches) != 1:
-            raise TestFailure(f"{what}: found {len(matches)}")
-        return matches[0]
-
-    def field_text(self, name):
-        return text_of(self.fields[name])
-
-    def status_texts(self):
-        """Every non-empty text on the status line, read through the Text
-        interface where the element has one, else from its accessible name."""
-        texts = []
-        for node in [self.status_bar, *descendants(self.status_bar)]:
-            has_text = "Text" in pyatspi.utils.listInterfaces(node)
-            text = text_of(node) if has_text else node.name
-            if text:
-                texts.append(text)
-        return texts
+class X11Window(Window):
+    """The window on an X server, where real key events reach it and its
+    pixels can be read from the screen."""
 
     def looks_rejected(self, name):
         """Whether the field is painted silver, read from the screen: the
@@ -112,21 +34,6 @@ class Window:
              "-format", "%[pixel:p{0,0}]", "info:"],
             check=True, capture_output=True, text=True).stdout.strip()
         return colour in ("srgb(192,192,192)", "gray(192)", "grey(192)")
-
-    def edit_assistively(self, name, edit, expected_text):
-        """Changes the field through AT-SPI's EditableText interface, as a
-        screen reader or voice control does: no key, no focus."""
-        field = self.fields[name]
-        if not edit(field.queryEditableText()):
-            raise TestFailure(f"the EditableText call on {name!r} was refused")
-        wait_for(f"text of {name!r} after an assistive edit", lambda: self.field_text(name), expected_text)
-
-    def press_run(self):
-        action = self.run_button.queryAction()
-        names = [action.getName(i).lower() for i in range(action.nActions)]
-        if "press" not in names:
-            raise TestFailure(f"button 'Run' offers no press action, only {names}")
-        action.doAction(names.index("press"))
 
     def type_into(self, name, keys):
         """Clicks the field and types with real X key events, replacing its
@@ -188,7 +95,7 @@ def main(program):
         app = wait_for("application in the accessibility tree",
                        lambda: find_application(os.path.basename(program)))
         wait_for("window title", lambda: [c.name for c in app if c is not None], [WINDOW_TITLE])
-        window = Window(app)
+        window = X11Window(app)
         check_window(window)
         if proc.poll() is not None:
             raise TestFailure(f"program ended early with exit code {proc.returncode}")

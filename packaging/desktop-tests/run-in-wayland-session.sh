@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs a command the way a Wayland desktop session would: under a private
+# weston compositor that needs no hardware (its headless backend), with a
+# private runtime directory and a private session bus, on which the
+# accessibility bus starts on demand. Everything goes away with the command.
+# The command finds the compositor through WAYLAND_DISPLAY; X is not there.
+#
+# With --seat, weston runs instead as a window on a private X server, which
+# gives it the keyboard and pointer that the headless backend lacks; the
+# command finds that X server through SEAT_DISPLAY, to send input events
+# into weston's window, which fills the X screen from its top left corner.
+#
+# WESTON_OUTPUT=WIDTHxHEIGHT sets the size of the compositor's screen
+# (1024x768 unless set).
+# Usage: run-in-wayland-session.sh [--seat] COMMAND [ARG...]
+set -euo pipefail
+output=${WESTON_OUTPUT:-1024x768}
+
+backend=(--backend=headless-backend.so)
+with_seat=
+if [ "${1:-}" = --seat ]; then
+  with_seat=1
+  shift
+fi
+
+scratch=$(mktemp -d)
+weston_pid=
+xvfb_pid=
+cleanup() {
+  for pid in "$weston_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+if [ -n "$with_seat" ]; then
+  exec {display_fd}<> <(:)
+  Xvfb -noreset -displayfd "$display_fd" -screen 0 "${output}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  if ! read -r -t 20 display_number <&"$display_fd"; then
+    cat "$scratch/xvfb.log" >&2
+    exit 1
+  fi
+  exec {display_fd}>&-
+  export SEAT_DISPLAY=":$display_number"
+  backend=(--backend=x11-backend.so)
+fi
+
+mkdir -m 700 "$scratch/runtime"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+unset DISPLAY WAYLAND_DISPLAY
+weston_display=()
+[ -n "$with_seat" ] && weston_display=(env DISPLAY="$SEAT_DISPLAY")
+# A plain background and no panel: nothing on the screen changes but the
+# window under test, and no pixel of it can be mistaken for the window's.
+cat >"$scratch/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+background-image=
+background-color=0xff203040
+panel-position=none
+locking=false
+INI
+# The pixman renderer draws into memory, which the screenshooter (enabled by
+# --debug) can read back.
+"${weston_display[@]}" weston --config="$scratch/weston.ini" "${backend[@]}" --use-pixman --debug \
+  --socket=wayland-orbisan --width="${output%x*}" --height="${output#*x}" >"$scratch/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do
+  [ -S "$XDG_RUNTIME_DIR/wayland-orbisan" ] && break
+  kill -0 "$weston_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -S "$XDG_RUNTIME_DIR/wayland-orbisan" ]; then
+  echo "weston did not start" >&2
+  cat "$scratch/weston.log" >&2
+  exit 1
+fi
+export WAYLAND_DISPLAY=wayland-orbisan
+dbus-run-session -- "$@"
