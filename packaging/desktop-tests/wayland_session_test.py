@@ -37,6 +37,9 @@ INITIAL_TEXTS = {
 }
 CLIENT_SIZE = (319, 242)
 SILVER = (192, 192, 192)
+# What the sanitizer check's leak report leaves out on Wayland, with its reason.
+WAYLAND_LEAKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "checks",
+                             "sanitizers", "wayland-plugin.supp")
 
 
 def screenshot(path):
@@ -254,11 +257,8 @@ def start_program(program, artefacts):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="wayland")
     for name in ("DISPLAY", "QT_SCALE_FACTOR"):
         env.pop(name, None)
-    # Under the sanitizer check: Qt's Wayland plugin leaves its connection's
-    # objects (libwayland-client, xkbcommon) unfreed at exit, which is not
-    # ours to fix; the program's own leaks are checked in its X11 leak run.
     if "ASAN_OPTIONS" in env:
-        env["ASAN_OPTIONS"] += ":detect_leaks=0"
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + WAYLAND_LEAKS]))
     with open(os.path.join(artefacts, "orbisan-wayland.log"), "w") as log:
         proc = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
     app = wait_for("application in the accessibility tree",
