@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ballistic_state.h"
-#include "number_text.h"
 
 namespace orbisan {
 namespace {
@@ -11,7 +10,6 @@ struct VLimitCase {
   double fCoefficient, mass, diameter, thickness, obliquity;
   double velocity;
   bool exact;  // bit for bit, or only to the three decimals quoted
-  const char* shown;  // FormatFixed(velocity, 4, 0)
 };
 
 void PrintTo(const VLimitCase& c, std::ostream* os) { *os << c.name; }
@@ -29,11 +27,10 @@ TEST_P(ComputeVLimitTest, GivesVelocity) {
   const TBallisticState before = BallisticState;
   const double v = ComputeVLimit();
   if (c.exact) {
-    EXPECT_EQ(v, c.velocity) << FormatFixed(v, 0, 17);
+    EXPECT_EQ(v, c.velocity);
   } else {
     EXPECT_NEAR(v, c.velocity, 0.001);
   }
-  EXPECT_EQ(FormatFixed(v, 4, 0), c.shown);
   EXPECT_EQ(BallisticState.Mass, before.Mass) << "reading the state must not change it";
 }
 
@@ -42,25 +39,24 @@ TEST_P(ComputeVLimitTest, GivesVelocity) {
 // 2937.4999999999995 and shows "2937".
 INSTANTIATE_TEST_SUITE_P(
     Figures, ComputeVLimitTest,
-    ::testing::Values(VLimitCase{"StartUp", 47000, 15, 3, 3, 0, 1516.9184772645715, true, "1517"},
-                      VLimitCase{"Obliquity30", 47000, 15, 3, 3, 30, 1751.586, false, "1752"},
-                      VLimitCase{"Obliquity60", 47000, 15, 3, 3, 60, 2 * 1516.9184772645715, true, "3034"},
-                      VLimitCase{"Mass99", 47000, 99, 3, 3, 0, 590.459, false, " 590"},
-                      VLimitCase{"Mass2", 47000, 2, 3, 3, 0, 4154.252, false, "4154"},
-                      VLimitCase{"Ratio01", 47000, 15, 3, 0.30000000000000004, 0, 479.691, false, " 480"},
-                      VLimitCase{"Ratio5", 47000, 15, 3, 15, 0, 3391.932, false, "3392"},
-                      VLimitCase{"Mass16At60", 47000, 16, 3, 3, 60, 2937.5, true, "2938"},
-                      VLimitCase{"F47004Mass4At60", 47004, 4, 3, 3, 60, 5875.5, true, "5876"},
-                      VLimitCase{"Mass4", 47000, 4, 3, 3, 0, 2937.5, true, "2938"},
-                      VLimitCase{"F46984Mass4", 46984, 4, 3, 3, 0, 2936.5, true, "2937"},
-                      VLimitCase{"KeptThickness", 47000, 15, 4, 3, 0, 2022.557, false, "2023"}),
+    ::testing::Values(VLimitCase{"StartUp", 47000, 15, 3, 3, 0, 1516.9184772645715, true},
+                      VLimitCase{"Obliquity30", 47000, 15, 3, 3, 30, 1751.586, false},
+                      VLimitCase{"Obliquity60", 47000, 15, 3, 3, 60, 2 * 1516.9184772645715, true},
+                      VLimitCase{"Mass99", 47000, 99, 3, 3, 0, 590.459, false},
+                      VLimitCase{"Mass2", 47000, 2, 3, 3, 0, 4154.252, false},
+                      VLimitCase{"Ratio01", 47000, 15, 3, 0.30000000000000004, 0, 479.691, false},
+                      VLimitCase{"Ratio5", 47000, 15, 3, 15, 0, 3391.932, false},
+                      VLimitCase{"Mass16At60", 47000, 16, 3, 3, 60, 2937.5, true},
+                      VLimitCase{"F47004Mass4At60", 47004, 4, 3, 3, 60, 5875.5, true},
+                      VLimitCase{"Mass4", 47000, 4, 3, 3, 0, 2937.5, true},
+                      VLimitCase{"F46984Mass4", 46984, 4, 3, 3, 0, 2936.5, true},
+                      VLimitCase{"KeptThickness", 47000, 15, 4, 3, 0, 2022.557, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ThicknessCase {
   const char* name;
   double ratio, diameter;
   double thickness;  // bit for bit
-  const char* shown;  // FormatFixed(thickness, 3, 2)
 };
 
 void PrintTo(const ThicknessCase& c, std::ostream* os) { *os << c.name; }
@@ -70,20 +66,19 @@ class ThicknessForTest : public ::testing::TestWithParam<ThicknessCase> {};
 TEST_P(ThicknessForTest, GivesThickness) {
   const ThicknessCase& c = GetParam();
   const double thickness = ThicknessFor(c.ratio, c.diameter);
-  EXPECT_EQ(thickness, c.thickness) << FormatFixed(thickness, 0, 17);
-  EXPECT_EQ(FormatFixed(thickness, 3, 2), c.shown);
+  EXPECT_EQ(thickness, c.thickness);
 }
 
 // "3.53" and "1.329" as typed: the product rounded to extended and then to
 // double is 4.6913699999999992; one double multiply gives the next double up.
 INSTANTIATE_TEST_SUITE_P(
     Products, ThicknessForTest,
-    ::testing::Values(ThicknessCase{"TypedRatioRoundedTwice", 3.53, 1.329, 0x1.2c3f67f4dbdf8p+2, "4.69"},
-                      ThicknessCase{"Ratio01", 0.1, 3.0, 0.30000000000000004, "0.30"},
-                      ThicknessCase{"Diameter33Ratio125", 1.25, 3.3, 4.125, "4.13"},
-                      ThicknessCase{"Ratio125AtStartUpDiameter", 1.25, 3.0, 3.75, "3.75"},
-                      ThicknessCase{"Ratio5", 5, 3.0, 15, "15.00"},
-                      ThicknessCase{"LargestProduct", 5, 5, 25, "25.00"}),
+    ::testing::Values(ThicknessCase{"TypedRatioRoundedTwice", 3.53, 1.329, 0x1.2c3f67f4dbdf8p+2},
+                      ThicknessCase{"Ratio01", 0.1, 3.0, 0.30000000000000004},
+                      ThicknessCase{"Diameter33Ratio125", 1.25, 3.3, 4.125},
+                      ThicknessCase{"Ratio125AtStartUpDiameter", 1.25, 3.0, 3.75},
+                      ThicknessCase{"Ratio5", 5, 3.0, 15},
+                      ThicknessCase{"LargestProduct", 5, 5, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InitBallisticState, GivesStartUpValues) {

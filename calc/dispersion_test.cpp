@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "dispersion.h"
-#include "number_text.h"
 
 namespace orbisan {
 namespace {
@@ -12,9 +11,7 @@ namespace {
 struct DispersionCase {
   TDispersionType type;
   double mean;
-  const char* stdDev;  // FormatFixed(StdDev, 3, 3)
-  const char* zone;    // FormatFixed(Zone50, 3, 3)
-  double stdDevNear, zoneNear;
+  double stdDev, zone;  // bit for bit
 };
 
 void PrintTo(const DispersionCase& c, std::ostream* os) { *os << "type " << c.type << " mean " << c.mean; }
@@ -27,40 +24,33 @@ TEST_P(ComputeDispersionTest, StoresStdDevAndZone) {
   BallisticState.MeanDispersion = c.mean;
   BallisticState.DispersionType = c.type;
   ComputeDispersion();
-  EXPECT_EQ(FormatFixed(BallisticState.StdDev, 3, 3), c.stdDev);
-  EXPECT_EQ(FormatFixed(BallisticState.Zone50, 3, 3), c.zone);
-  EXPECT_NEAR(BallisticState.StdDev, c.stdDevNear, 1e-8);
-  EXPECT_NEAR(BallisticState.Zone50, c.zoneNear, 1e-8);
+  EXPECT_EQ(BallisticState.StdDev, c.stdDev);
+  EXPECT_EQ(BallisticState.Zone50, c.zone);
   EXPECT_EQ(BallisticState.MeanDispersion, c.mean);
 }
 
+// The published figures, carried to the last bit of the double (as the MPFR
+// reference works them out; a tangent one extended unit off changes none of
+// them). The distance zone comes from the extended product 1.25331 * m, the
+// angular zones from the StdDev already rounded to double: at Minutes 30 the
+// other source would give a zone one unit lower in the last place.
 INSTANTIATE_TEST_SUITE_P(
     Table, ComputeDispersionTest,
-    ::testing::Values(DispersionCase{dtDistance, 0.3, "0.376", "0.507", 0.375993, 0.50720684},
-                      DispersionCase{dtDistance, 0.1, "0.125", "0.169", 0.125331, 0.16906894},
-                      DispersionCase{dtDistance, 30, "37.599", "50.721", 37.5993, 50.72068491},
-                      DispersionCase{dtMinutes, 0.3, "0.109", "0.148", 0.10937193, 0.14754049},
-                      DispersionCase{dtMinutes, 30, "10.937", "14.754", 10.93747067, 14.75442371},
-                      DispersionCase{dtMils, 0.3, "0.369", "0.498", 0.36913027, 0.49794917},
-                      DispersionCase{dtMils, 30, "36.924", "49.809", 36.92370350, 49.80931909}));
+    ::testing::Values(DispersionCase{dtDistance, 0.3, 0.37599299999999997, 0.5072068491435},
+                      DispersionCase{dtDistance, 0.1, 0.125331, 0.16906894971450001},
+                      DispersionCase{dtDistance, 30, 37.599299999999999, 50.720684914350002},
+                      DispersionCase{dtMinutes, 0.3, 0.10937193051848894, 0.14754049214486595},
+                      DispersionCase{dtMinutes, 30, 10.937470670835898, 14.754423716808875},
+                      DispersionCase{dtMils, 0.3, 0.36913027523622, 0.49794917412301842},
+                      DispersionCase{dtMils, 30, 36.923703509690753, 49.809319098650874}));
 
-// The distance zone comes from the extended product 1.25331 * m; the angular
-// zones from the StdDev already rounded to double.
-TEST(ComputeDispersion, ZoneSourceDiffersByMeasure) {
-  InitBallisticState();
-  BallisticState.MeanDispersion = 0.3;
-  ComputeDispersion();
-  const long double deviation = 1.25331L * 0.3;
-  EXPECT_EQ(BallisticState.Zone50, static_cast<double>(deviation * 2 * 0.67448975L));
-  EXPECT_EQ(BallisticState.StdDev, static_cast<double>(deviation));
-
-  BallisticState.DispersionType = dtMils;
-  ComputeDispersion();
-  const double base = MilsToLinear(0.3);
-  EXPECT_EQ(BallisticState.StdDev, static_cast<double>(1.25331L * base));
-  EXPECT_EQ(BallisticState.Zone50,
-            static_cast<double>(static_cast<long double>(BallisticState.StdDev) * 2 * 0.67448975L));
-}
+// Means at which the zone's source shows in the last bit for the other two
+// measures: computed from the stored StdDev, the distance zone would be one
+// unit lower; computed from the extended product, the mils zone one higher.
+INSTANTIATE_TEST_SUITE_P(
+    ZoneSource, ComputeDispersionTest,
+    ::testing::Values(DispersionCase{dtDistance, 0.12, 0.15039719999999998, 0.2028827396574},
+                      DispersionCase{dtMils, 0.12, 0.1476521065082427, 0.19917966481143598}));
 
 TEST(ComputeDispersion, SwitchingBackToDistanceRestoresDistanceResults) {
   InitBallisticState();
@@ -92,8 +82,8 @@ TEST_P(OtherDispersionTypeTest, KeepsTheDistanceResults) {
   ComputeDispersion();
   EXPECT_EQ(BallisticState.StdDev, distanceStdDev);
   EXPECT_EQ(BallisticState.Zone50, distanceZone);
-  EXPECT_EQ(FormatFixed(BallisticState.StdDev, 3, 3), "0.376");
-  EXPECT_EQ(FormatFixed(BallisticState.Zone50, 3, 3), "0.507");
+  EXPECT_EQ(BallisticState.StdDev, 0.37599299999999997);
+  EXPECT_EQ(BallisticState.Zone50, 0.5072068491435);
 }
 
 INSTANTIATE_TEST_SUITE_P(OutsideTheThree, OtherDispersionTypeTest,

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "hardness.h"
-#include "number_text.h"
 
 namespace orbisan {
 namespace {
 
 struct HardnessCase {
   double tensile;
-  double hardness;    // bit for bit
-  const char* shown;  // FormatFixed(hardness, 3, 0)
+  double hardness;  // bit for bit
 };
 
 void PrintTo(const HardnessCase& c, std::ostream* os) { *os << "tensile " << c.tensile; }
@@ -19,18 +17,17 @@ class TensileToBhnTest : public ::testing::TestWithParam<HardnessCase> {};
 TEST_P(TensileToBhnTest, Converts) {
   const HardnessCase& c = GetParam();
   const double h = TensileToBhn(c.tensile);
-  EXPECT_EQ(h, c.hardness) << "tensile " << c.tensile << " gave " << FormatFixed(h, 0, 17);
-  EXPECT_EQ(FormatFixed(h, 3, 0), c.shown);
+  EXPECT_EQ(h, c.hardness) << "tensile " << c.tensile;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TensileToBhnTest,
-    ::testing::Values(HardnessCase{115000, 237, "237"}, HardnessCase{90000, 187, "187"},
-                      HardnessCase{273000, 500, "500"}, HardnessCase{95000, 197, "197"},
-                      HardnessCase{113500, 234, "234"}, HardnessCase{269000, 494.22222222222223, "494"},
-                      HardnessCase{100000.5, 207.00095, "207"}, HardnessCase{105000, 216.5, "217"},
-                      HardnessCase{146450, 302.5, "303"}, HardnessCase{89999, 230, "230"},
-                      HardnessCase{273001, 230, "230"}, HardnessCase{0, 230, "230"}));
+    ::testing::Values(HardnessCase{115000, 237}, HardnessCase{90000, 187},
+                      HardnessCase{273000, 500}, HardnessCase{95000, 197},
+                      HardnessCase{113500, 234}, HardnessCase{269000, 494.22222222222223},
+                      HardnessCase{100000.5, 207.00095}, HardnessCase{105000, 216.5},
+                      HardnessCase{146450, 302.5}, HardnessCase{89999, 230},
+                      HardnessCase{273001, 230}, HardnessCase{0, 230}));
 
 TEST(TensileToBhn, EveryTablePointGivesItsOwnHardness) {
   for (int i = 0; i < HardnessPoints; ++i) {

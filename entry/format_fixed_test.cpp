@@ -41,6 +41,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{999.9996, 3, 3, "1000.000"}, FormatCase{9.96, 3, 1, "10.0"},
                       FormatCase{0.30000000000000004, 3, 2, "0.30"}, FormatCase{4.125, 3, 2, "4.13"}));
 
+// The figures the calculations give, as the window shows them: limit
+// velocities (width 4), hardness (3, 0), thickness (3, 2), dispersion (3, 3).
+// The values are those the calculations' own tests hold them to, bit for bit
+// where those do; the halves show the rounding half up.
+INSTANTIATE_TEST_SUITE_P(
+    CalculatedFigures, FormatFixedTest,
+    ::testing::Values(FormatCase{1751.586, 4, 0, "1752"}, FormatCase{2 * 1516.9184772645715, 4, 0, "3034"},
+                      FormatCase{4154.252, 4, 0, "4154"}, FormatCase{479.691, 4, 0, " 480"},
+                      FormatCase{3391.932, 4, 0, "3392"}, FormatCase{2937.5, 4, 0, "2938"},
+                      FormatCase{5875.5, 4, 0, "5876"}, FormatCase{2936.5, 4, 0, "2937"},
+                      FormatCase{2022.557, 4, 0, "2023"}, FormatCase{237, 3, 0, "237"}, FormatCase{187, 3, 0, "187"},
+                      FormatCase{500, 3, 0, "500"}, FormatCase{197, 3, 0, "197"}, FormatCase{234, 3, 0, "234"},
+                      FormatCase{494.22222222222223, 3, 0, "494"}, FormatCase{207.00095, 3, 0, "207"},
+                      FormatCase{216.5, 3, 0, "217"}, FormatCase{302.5, 3, 0, "303"},
+                      FormatCase{0x1.2c3f67f4dbdf8p+2, 3, 2, "4.69"}, FormatCase{3.75, 3, 2, "3.75"},
+                      FormatCase{15, 3, 2, "15.00"}, FormatCase{25, 3, 2, "25.00"},
+                      FormatCase{0.37599299999999997, 3, 3, "0.376"}, FormatCase{0.5072068491435, 3, 3, "0.507"},
+                      FormatCase{0.125331, 3, 3, "0.125"}, FormatCase{0.16906894971450001, 3, 3, "0.169"},
+                      FormatCase{37.599299999999999, 3, 3, "37.599"}, FormatCase{50.720684914350002, 3, 3, "50.721"},
+                      FormatCase{0.10937193051848894, 3, 3, "0.109"}, FormatCase{0.14754049214486595, 3, 3, "0.148"},
+                      FormatCase{10.937470670835898, 3, 3, "10.937"}, FormatCase{14.754423716808875, 3, 3, "14.754"},
+                      FormatCase{0.36913027523622, 3, 3, "0.369"}, FormatCase{0.49794917412301842, 3, 3, "0.498"},
+                      FormatCase{36.923703509690753, 3, 3, "36.924"}, FormatCase{49.809319098650874, 3, 3, "49.809"}));
+
 // The pre-rounding to 17 places, or to 18 or 19 significant digits, happens
 // before the half-up rounding and shows wherever it moves a digit.
 INSTANTIATE_TEST_SUITE_P(

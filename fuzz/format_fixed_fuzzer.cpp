@@ -10,7 +10,7 @@
 
 #include <mpfr.h>
 
-#include "decimal_reference.h"
+#include "mpfr_reference.h"
 #include "number_text.h"
 #include "property_check.h"
 
@@ -84,7 +84,7 @@ void CheckFormatFixed(double value, std::int32_t width, std::int32_t decimals) {
   const std::size_t shownDecimals = point == std::string::npos ? 0 : text.size() - point - 1;
   Require(static_cast<std::int64_t>(shownDecimals) == std::max(decimals, 0), "exactly the requested decimals", input);
   Require(ReadsBackNearValue(text, value, decimals), "the text reads back to the value rounded to its decimals", input);
-  Require(text == orbisan::fuzz::ReferenceFormat(value, width, decimals),
+  Require(text == orbisan::reference::FormatFixed(value, width, decimals),
           "the text is the exact value pre-rounded to 17 places or 18/19 digits, then rounded half up", input);
 }
 

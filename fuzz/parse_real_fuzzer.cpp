@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "mpfr_reference.h"
 #include "parse_outcome.h"
 #include "property_check.h"
 
@@ -18,19 +19,19 @@ bool SameExtended(long double a, long double b) {
 }
 
 void CheckParseReal(std::string_view text) {
-  const orbisan::fuzz::TExpectedParse expected = orbisan::fuzz::PredictParse(text);
+  const orbisan::reference::ParseOutcome expected = orbisan::reference::ParseReal(text);
   const std::optional<orbisan::TParseResult> got = orbisan::fuzz::ParseOrFault(text);
-  Require(got.has_value() == expected.Value.has_value(), got ? "the overflow fault is missing" : "an overflow fault where none is due", text);
+  Require(got.has_value() == !expected.OverflowFault, got ? "the overflow fault is missing" : "an overflow fault where none is due", text);
   if (!got) return;
 
   const auto length = static_cast<std::int64_t>(text.size());
   Require(got->ErrorPosition >= 0 && got->ErrorPosition <= length + 1, "the error position lies in 0 to length + 1", text);
   Require(got->ErrorPosition == expected.ErrorPosition, "the error position is the grammar's", text);
   if (expected.ErrorPosition != 0) {
-    Require(std::fabs(got->Value) == *expected.Value, "a malformed text yields its digits unscaled", text);
+    Require(std::fabs(got->Value) == expected.Value, "a malformed text yields its digits unscaled", text);
     return;
   }
-  Require(SameExtended(got->Value, *expected.Value), "the value is the exact one rounded once to extended", text);
+  Require(SameExtended(got->Value, expected.Value), "the value is the exact one rounded once to extended", text);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "arithmetic_fault.h"
+#include "mpfr_reference.h"
 #include "number_text.h"
-#include "parse_outcome.h"
 #include "property_check.h"
 
 namespace {
@@ -50,24 +50,8 @@ struct TVerdict {
 };
 
 TVerdict Predict(std::string_view text, TRange range) {
-  const orbisan::fuzz::TExpectedParse parse = orbisan::fuzz::PredictParse(text);
-  TVerdict verdict;
-  if (!parse.Value) {
-    verdict.Faulted = true;
-    return verdict;
-  }
-  const double narrowed = static_cast<double>(*parse.Value);
-  if (std::isinf(narrowed) && !std::isinf(*parse.Value)) {
-    verdict.Faulted = true;
-    return verdict;
-  }
-  if (text.empty()) {
-    verdict.Ok = range.Min == 0;
-    return verdict;
-  }
-  verdict.Ok = parse.ErrorPosition == 0 && narrowed >= range.Min && narrowed <= range.Max;
-  if (verdict.Ok) verdict.Value = narrowed;
-  return verdict;
+  const orbisan::reference::ValidateOutcome expected = orbisan::reference::ValidateNumber(text, range.Min, range.Max);
+  return {expected.OverflowFault, expected.Ok, expected.Value};
 }
 
 TVerdict Validate(std::string_view text, TRange range) {

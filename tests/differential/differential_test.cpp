@@ -100,23 +100,23 @@ std::uint64_t Seed() {
 }
 
 // Streams keep each function's cases the same whichever tests run.
-enum Stream : std::uint64_t { kTexts = 1, kRanges, kFormats, kTensile, kLimits, kAngles, kDispersions, kThickness };
+enum Stream : std::uint64_t { Texts = 1, Ranges, Formats, Tensile, Limits, Angles, Dispersions, Thickness };
 
 class Differences {
 public:
   explicit Differences(std::string function) : function_(std::move(function)) {}
 
   void Add(const std::string& description) {
-    if (++count_ <= kReported) ADD_FAILURE() << function_ << description;
+    if (++count_ <= Reported) ADD_FAILURE() << function_ << description;
   }
 
   void Finish(std::size_t cases, const std::string& note = "") {
     Summary(Join(function_, ": ", Count(cases), " cases, ", Count(count_), " differences", note));
-    EXPECT_EQ(count_, 0) << function_ << ": differences beyond the first " << kReported << " are not shown";
+    EXPECT_EQ(count_, 0) << function_ << ": differences beyond the first " << Reported << " are not shown";
   }
 
 private:
-  static constexpr std::int64_t kReported = 20;
+  static constexpr std::int64_t Reported = 20;
   std::string function_;
   std::int64_t count_ = 0;
 };
@@ -132,7 +132,7 @@ std::string Describe(const reference::ValidateOutcome& outcome) {
 }
 
 // A fault of any other kind, or any other exception, is a difference too.
-const reference::ParseOutcome kOtherException{false, -1, -1};
+const reference::ParseOutcome OtherException{false, -1, -1};
 
 reference::ParseOutcome ObservedParse(std::string_view text) {
   try {
@@ -142,11 +142,11 @@ reference::ParseOutcome ObservedParse(std::string_view text) {
     if (fault.Kind() == TFaultKind::fkOverflow) return {true, 0, 0};
   } catch (const std::exception&) {
   }
-  return kOtherException;
+  return OtherException;
 }
 
 TEST(DifferentialTest, ParseRealAgreesWithTheReference) {
-  Rng rng(Seed(), kTexts);
+  Rng rng(Seed(), Texts);
   const std::vector<std::string> texts = ParseTexts(rng);
   Differences differences("ParseReal");
   for (const std::string& text : texts) {
@@ -161,9 +161,9 @@ TEST(DifferentialTest, ParseRealAgreesWithTheReference) {
 }
 
 TEST(DifferentialTest, ValidateNumberAgreesWithTheReference) {
-  Rng text_rng(Seed(), kTexts);
+  Rng text_rng(Seed(), Texts);
   const std::vector<std::string> texts = ParseTexts(text_rng);
-  Rng range_rng(Seed(), kRanges);
+  Rng range_rng(Seed(), Ranges);
   Differences differences("ValidateNumber");
   for (const std::string& text : texts) {
     const ValidateRange range = ChooseRange(range_rng, text);
@@ -186,7 +186,7 @@ TEST(DifferentialTest, ValidateNumberAgreesWithTheReference) {
 }
 
 TEST(DifferentialTest, FormatFixedAgreesWithTheReference) {
-  Rng rng(Seed(), kFormats);
+  Rng rng(Seed(), Formats);
   const std::vector<FormatCase> cases = FormatCases(rng);
   Differences differences("FormatFixed");
   for (const FormatCase& c : cases) {
@@ -200,7 +200,7 @@ TEST(DifferentialTest, FormatFixedAgreesWithTheReference) {
 }
 
 TEST(DifferentialTest, TensileToBhnAgreesWithTheReference) {
-  Rng rng(Seed(), kTensile);
+  Rng rng(Seed(), Tensile);
   const std::vector<double> strengths = TensileStrengths(rng);
   Differences differences("TensileToBhn");
   for (double x : strengths) {
@@ -213,7 +213,7 @@ TEST(DifferentialTest, TensileToBhnAgreesWithTheReference) {
 }
 
 TEST(DifferentialTest, ThicknessForAgreesWithTheReference) {
-  Rng rng(Seed(), kThickness);
+  Rng rng(Seed(), Thickness);
   const std::vector<RatioAndDiameter> inputs = ThicknessInputs(rng);
   Differences differences("ThicknessFor");
   std::int64_t rounded_once_differs = 0;
@@ -258,7 +258,7 @@ std::string DescribeLimitInputs(const reference::LimitInputs& in) {
 }
 
 TEST(DifferentialTest, ComputeVLimitAgreesWithTheReference) {
-  Rng rng(Seed(), kLimits);
+  Rng rng(Seed(), Limits);
   const std::vector<reference::LimitInputs> inputs = LimitInputs(rng);
   Differences differences("ComputeVLimit");
   ToleranceCount tolerance;
@@ -297,15 +297,15 @@ void CompareAngularConversion(const char* name, double (*convert)(double), doubl
 }
 
 TEST(DifferentialTest, MinutesToLinearAgreesWithTheReference) {
-  CompareAngularConversion("MinutesToLinear", MinutesToLinear, reference::MinutesToLinear, kAngles);
+  CompareAngularConversion("MinutesToLinear", MinutesToLinear, reference::MinutesToLinear, Angles);
 }
 
 TEST(DifferentialTest, MilsToLinearAgreesWithTheReference) {
-  CompareAngularConversion("MilsToLinear", MilsToLinear, reference::MilsToLinear, kAngles + 100);
+  CompareAngularConversion("MilsToLinear", MilsToLinear, reference::MilsToLinear, Angles + 100);
 }
 
 TEST(DifferentialTest, ComputeDispersionAgreesWithTheReference) {
-  Rng rng(Seed(), kDispersions);
+  Rng rng(Seed(), Dispersions);
   const std::vector<double> dispersions = MeanDispersions(rng, 40000);
   Differences differences("ComputeDispersion");
   ToleranceCount tolerance;

@@ -1,5 +1,7 @@
 #include "mpfr_reference.h"
 
+#include "number_grammar.h"
+
 #include <gmpxx.h>
 #include <mpfr.h>
 
@@ -90,9 +92,13 @@ double ToDouble(mpfr_srcptr x) {
   return native;
 }
 
-// 10^n held exactly: 5^n needs under 2.33 n bits.
+// Scales at or beyond these give infinity and zero whatever the digits.
+constexpr std::int64_t InfiniteScale = 5120;
+constexpr std::int64_t ZeroScale = -5120;
+
+// 10^n held exactly, for n below InfiniteScale: 5^n needs under 2.33 n bits.
 mpfr_srcptr ExactPowerOfTen(int n) {
-  static std::vector<std::unique_ptr<Real>> cache(5120);
+  static std::vector<std::unique_ptr<Real>> cache(InfiniteScale);
   std::unique_ptr<Real>& slot = cache.at(static_cast<std::size_t>(n));
   if (!slot) {
     slot = std::make_unique<Real>(static_cast<mpfr_prec_t>(3 * n + 64));
@@ -159,71 +165,29 @@ long double ExtendedConstant(const char* decimal) {
   return ToLongDouble(result);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The exponent digits only matter up to the point where the scale is surely
-// beyond +-5120 whatever the number of digits after the point.
-constexpr std::int64_t ExponentCeiling = 1'000'000'000'000;
-
 }  // namespace
 
 ParseOutcome ParseReal(std::string_view text) {
+  const TNumberShape shape = RecogniseNumber(text);
+  // Times ten, then plus the digit, each step rounded to the extended format;
+  // the digits of a malformed text up to its error count too.
   Real accumulator(Extended.Precision);
   mpfr_set_zero(accumulator, +1);
-  const auto malformed_at = [&](std::size_t position) {
-    return ParseOutcome{false, ToLongDouble(accumulator), static_cast<std::int32_t>(position)};
-  };
-
-  const std::size_t length = text.size();
-  if (length == 0) return malformed_at(1);
-  std::size_t i = 0;
-  while (i < length && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < length && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
+  for (const char digit : shape.MantissaDigits) {
+    Rounded(accumulator, Extended, [&](mpfr_ptr r) { return mpfr_mul_ui(r, accumulator, 10, MPFR_RNDN); });
+    if (mpfr_inf_p(accumulator)) return {true, 0, 0};
+    Rounded(accumulator, Extended,
+            [&](mpfr_ptr r) { return mpfr_add_ui(r, accumulator, static_cast<unsigned long>(digit - '0'), MPFR_RNDN); });
+    if (mpfr_inf_p(accumulator)) return {true, 0, 0};
   }
-  if (i == length) return malformed_at(length + 1);
+  if (shape.ErrorPosition != 0)
+    return {false, ToLongDouble(accumulator), static_cast<std::int32_t>(shape.ErrorPosition)};
 
-  std::int64_t digits_after_point = 0;
-  bool seen_point = false;
-  for (; i < length; ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      Rounded(accumulator, Extended, [&](mpfr_ptr r) { return mpfr_mul_ui(r, accumulator, 10, MPFR_RNDN); });
-      if (mpfr_inf_p(accumulator)) return {true, 0, 0};
-      Rounded(accumulator, Extended,
-              [&](mpfr_ptr r) { return mpfr_add_ui(r, accumulator, static_cast<unsigned long>(c - '0'), MPFR_RNDN); });
-      if (mpfr_inf_p(accumulator)) return {true, 0, 0};
-      if (seen_point) ++digits_after_point;
-    } else if (c == '.' && !seen_point) {
-      seen_point = true;
-    } else {
-      break;
-    }
-  }
-
-  std::int64_t exponent = 0;
-  if (i < length && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) {
-      exponent_negative = text[i] == '-';
-      ++i;
-    }
-    if (i == length) return malformed_at(length + 1);
-    if (!IsDigit(text[i])) return malformed_at(i + 1);
-    for (; i < length && IsDigit(text[i]); ++i)
-      exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentCeiling);
-    if (exponent_negative) exponent = -exponent;
-  }
-  if (i < length) return malformed_at(i + 1);
-
-  const std::int64_t scale = exponent - digits_after_point;
+  const std::int64_t scale = shape.Exponent - shape.DigitsAfterPoint;
   Real value(Extended.Precision);
-  if (scale >= 5120) {
+  if (scale >= InfiniteScale) {
     mpfr_set_inf(value, +1);
-  } else if (scale <= -5120) {
+  } else if (scale <= ZeroScale) {
     mpfr_set_zero(value, +1);
   } else {
     mpfr_srcptr power = ExactPowerOfTen(static_cast<int>(scale < 0 ? -scale : scale));
@@ -232,7 +196,7 @@ ParseOutcome ParseReal(std::string_view text) {
     });
     if (mpfr_inf_p(value)) return {true, 0, 0};
   }
-  if (negative) mpfr_neg(value, value, MPFR_RNDN);
+  if (shape.Negative) mpfr_neg(value, value, MPFR_RNDN);
   return {false, ToLongDouble(value), 0};
 }
 

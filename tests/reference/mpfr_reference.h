@@ -1,9 +1,10 @@
 #pragma once
 
 // An oracle for the numeric core, written from the rules alone with GNU MPFR
-// and GMP. It never includes or calls the code under test: every rounding is
-// an explicit MPFR operation at 64-bit precision in the x87 extended range or
-// at 53-bit precision in the double range, with gradual underflow.
+// and GMP, for the differential test and the fuzz property checks alike. It
+// never includes or calls the code under test: every rounding is an explicit
+// MPFR operation at 64-bit precision in the x87 extended range or at 53-bit
+// precision in the double range, with gradual underflow.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ struct ParseOutcome {
   std::int32_t ErrorPosition;
 };
 
+// The text read by the grammar of number_grammar.h; a malformed text gives
+// the digits met before its error, unscaled and unsigned.
 ParseOutcome ParseReal(std::string_view text);
 
 struct ValidateOutcome {

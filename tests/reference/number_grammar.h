@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace orbisan::fuzz {
+namespace orbisan::reference {
 
 // What a reader of the number rules expects of a text, worked out by a
-// state machine that shares no code with the parser under test.
+// state machine that shares no code with the parser under test: where the
+// text goes wrong, and the sign, digits and exponent met on the way.
 struct TNumberShape {
   // 0 for a number, else the 1-based position of the first unacceptable
   // character, or length + 1 when the text ends too early.
@@ -25,4 +26,4 @@ inline constexpr std::int64_t ExponentLimit = std::int64_t{1} << 50;
 
 TNumberShape RecogniseNumber(std::string_view text);
 
-}  // namespace orbisan::fuzz
+}  // namespace orbisan::reference

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace orbisan::fuzz {
+namespace orbisan::reference {
 namespace {
 
 enum class TState { Blanks, Signed, Whole, Fraction, ExponentMark, ExponentSign, ExponentDigits };
@@ -84,4 +84,4 @@ TNumberShape RecogniseNumber(std::string_view text) {
   return shape;
 }
 
-}  // namespace orbisan::fuzz
+}  // namespace orbisan::reference
