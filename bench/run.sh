@@ -41,12 +41,12 @@ if [ -x "$orbisan" ]; then
 else
   echo "(no $orbisan: measuring the baseline alone)"
 fi
-bash "$root/bench/with_xvfb.sh" "$bench/startup_bench" --runs "$runs" "${program[@]}" \
+bash "$root/tools/x-session.sh" --screen 1280x1024 "$bench/startup_bench" --runs "$runs" "${program[@]}" \
   --baseline "$bench/startup_baseline" --baseline-title "Orbisan baseline"
 echo "(targets: both ratios at most 1.10)"
 if [ -x "$orbisan" ] && command -v valgrind >/dev/null; then
   echo "== start-up in instructions, launch until idle (callgrind; steady whatever the load)"
-  bash "$root/bench/with_xvfb.sh" bash "$root/bench/startup/count_instructions.sh" "$build/startup-profiles" \
+  bash "$root/tools/x-session.sh" --screen 1280x1024 bash "$root/bench/startup/count_instructions.sh" "$build/startup-profiles" \
     "$orbisan" "$bench/startup_baseline"
   echo "(profiles in $build/startup-profiles, for callgrind_annotate --inclusive=yes)"
 fi
