@@ -54,7 +54,8 @@ fi
 if [ -x "$bench/handler_bench" ]; then
   echo "== one entry-field change, handler included (offscreen)"
   QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${micro_flags[@]}" | medians_only
-  echo "(targets: a keystroke's change at most 20 us; the 1 MB text validated in at most 10 ms)"
+  echo "(targets: a keystroke's change at most 20 us; the 1 MB text validated in at most 10 ms;"
+  echo " a 1 MB paste at most 24 x a 128 KB one, where linear is 8 and quadratic 64)"
 fi
 
 if [ -x "$bench/growth_check" ]; then

@@ -4,6 +4,8 @@
 // it causes. Pastes of growing length show whether the cost stays linear.
 #include "ballistic_state.h"
 #include "form1.h"
+#include "modal_box_catcher.h"
+#include "ratio_reporter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace orbisan::bench {
 namespace {
@@ -134,6 +137,47 @@ void PasteOverAll(benchmark::State& state, TForm1* form, int length, bool repain
   state.SetBytesProcessed(state.iterations() * length);
 }
 
+// Texts of the monkey's kinds, pasted over the whole F coefficient with the
+// repaint: from an eighth of a megabyte to the whole, linear work grows
+// eightfold and work that grows with the square of the length sixty-fourfold.
+struct GrowthText {
+  const char* Name;
+  char16_t Fill;
+  char16_t Last;  // Last and the code after it alternate, so that every paste is a change
+};
+
+constexpr GrowthText kGrowthTexts[] = {
+    {"zeros", u'0', u'0'},
+    // Beyond the double range: every paste reports an overflow in a box.
+    {"digits then a letter", u'7', u'x'},
+    {"Cyrillic", u'\u0416', u'\u0416'},
+};
+
+constexpr int kMegabyte = 1 << 20;
+
+void PasteGrowth(benchmark::State& state, TForm1* form, const GrowthText* kind, int length) {
+  QString texts[2];
+  for (int i = 0; i < 2; ++i) {
+    texts[i] = QString(length - 1, QChar(kind->Fill)) + QChar(static_cast<char16_t>(kind->Last + i));
+  }
+  FieldBox* field = form->Edit1;
+  field->setFocus();
+  orbisan::testing::ModalBoxCatcher boxes;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QGuiApplication::clipboard()->setText(texts[next % 2]);
+    field->selectAll();
+    state.ResumeTiming();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    field->repaint();
+    ++next;
+  }
+  if (field->text() != texts[(next - 1) % 2]) {
+    state.SkipWithError("the paste did not reach the field whole");
+  }
+}
+
 void RegisterAll(TForm1* form) {
   for (const TypedPair& pair : kTypedPairs) {
     for (const bool repaint : {false, true}) {
@@ -165,6 +209,14 @@ void RegisterAll(TForm1* form) {
                                  true)
         ->Unit(benchmark::kMicrosecond);
   }
+  for (const GrowthText& kind : kGrowthTexts) {
+    benchmark::RegisterBenchmark((std::string("paste growth 1 MB/") + kind.Name).c_str(), PasteGrowth, form, &kind,
+                                 kMegabyte)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("paste growth 128 KB/") + kind.Name).c_str(), PasteGrowth, form, &kind,
+                                 kMegabyte / 8)
+        ->Unit(benchmark::kMillisecond);
+  }
 }
 
 }  // namespace
@@ -188,7 +240,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   orbisan::bench::RegisterAll(&form);
-  benchmark::RunSpecifiedBenchmarks();
+  orbisan::bench::RatioReporter reporter(
+      std::vector<orbisan::bench::SubjectAndBaseline>{{"paste growth 1 MB", "paste growth 128 KB"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }
