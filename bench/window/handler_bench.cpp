@@ -116,34 +116,41 @@ void HandlerAlone(benchmark::State& state, TForm1* form, const QString& text, bo
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-void PasteOverAll(benchmark::State& state, TForm1* form, int length, bool repaint) {
-  const QString texts[] = {PastedText(length, "52500"), PastedText(length, "47000")};
+// Pastes the two texts in turn over the whole F coefficient, so that every
+// paste is a change; only the paste and its repaint are timed. Returns the
+// number of pastes.
+std::size_t PasteInTurn(benchmark::State& state, TForm1* form, const QString (&texts)[2], bool repaint) {
   FieldBox* field = form->Edit1;
   PlaceCursorAtEnd(field);
-  std::size_t next = 0;
+  std::size_t pastes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QGuiApplication::clipboard()->setText(texts[next % 2]);
+    QGuiApplication::clipboard()->setText(texts[pastes % 2]);
     field->selectAll();
     state.ResumeTiming();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     if (repaint) QCoreApplication::processEvents();
-    ++next;
+    ++pastes;
   }
-  const double expected = next % 2 == 1 ? 52500 : 47000;
-  if (field->text().size() != length || BallisticState.FCoefficient != expected) {
+  return pastes;
+}
+
+void PasteOverAll(benchmark::State& state, TForm1* form, int length, bool repaint) {
+  const QString texts[] = {PastedText(length, "52500"), PastedText(length, "47000")};
+  const double expected = PasteInTurn(state, form, texts, repaint) % 2 == 1 ? 52500 : 47000;
+  if (form->Edit1->text().size() != length || BallisticState.FCoefficient != expected) {
     state.SkipWithError("the paste did not reach the handler whole");
   }
   state.SetBytesProcessed(state.iterations() * length);
 }
 
-// Texts of the monkey's kinds, pasted over the whole F coefficient with the
-// repaint: from an eighth of a megabyte to the whole, linear work grows
-// eightfold and work that grows with the square of the length sixty-fourfold.
+// Texts of the monkey's kinds, pasted with the repaint: from an eighth of a
+// megabyte to the whole, linear work grows eightfold and work that grows
+// with the square of the length sixty-fourfold.
 struct GrowthText {
   const char* Name;
   char16_t Fill;
-  char16_t Last;  // Last and the code after it alternate, so that every paste is a change
+  char16_t Last;  // alternates with the code after it
 };
 
 constexpr GrowthText kGrowthTexts[] = {
@@ -160,20 +167,9 @@ void PasteGrowth(benchmark::State& state, TForm1* form, const GrowthText* kind, 
   for (int i = 0; i < 2; ++i) {
     texts[i] = QString(length - 1, QChar(kind->Fill)) + QChar(static_cast<char16_t>(kind->Last + i));
   }
-  FieldBox* field = form->Edit1;
-  field->setFocus();
   orbisan::testing::ModalBoxCatcher boxes;
-  std::size_t next = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    QGuiApplication::clipboard()->setText(texts[next % 2]);
-    field->selectAll();
-    state.ResumeTiming();
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    field->repaint();
-    ++next;
-  }
-  if (field->text() != texts[(next - 1) % 2]) {
+  const std::size_t pastes = PasteInTurn(state, form, texts, true);
+  if (form->Edit1->text() != texts[(pastes - 1) % 2]) {
     state.SkipWithError("the paste did not reach the field whole");
   }
 }
