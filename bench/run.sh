@@ -41,12 +41,12 @@ if [ -x "$orbisan" ]; then
 else
   echo "(no $orbisan: measuring the baseline alone)"
 fi
-bash "$root/bench/with_xvfb.sh" "$bench/startup_bench" --runs "$runs" "${program[@]}" \
+bash "$root/tools/x-session.sh" --screen 1280x1024 "$bench/startup_bench" --runs "$runs" "${program[@]}" \
   --baseline "$bench/startup_baseline" --baseline-title "Orbisan baseline"
 echo "(targets: both ratios at most 1.10)"
 if [ -x "$orbisan" ] && command -v valgrind >/dev/null; then
   echo "== start-up in instructions, launch until idle (callgrind; steady whatever the load)"
-  bash "$root/bench/with_xvfb.sh" bash "$root/bench/startup/count_instructions.sh" "$build/startup-profiles" \
+  bash "$root/tools/x-session.sh" --screen 1280x1024 bash "$root/bench/startup/count_instructions.sh" "$build/startup-profiles" \
     "$orbisan" "$bench/startup_baseline"
   echo "(profiles in $build/startup-profiles, for callgrind_annotate --inclusive=yes)"
 fi
@@ -54,7 +54,8 @@ fi
 if [ -x "$bench/handler_bench" ]; then
   echo "== one entry-field change, handler included (offscreen)"
   QT_QPA_PLATFORM=offscreen "$bench/handler_bench" "${micro_flags[@]}" | medians_only
-  echo "(targets: a keystroke's change at most 20 us; the 1 MB text validated in at most 10 ms)"
+  echo "(targets: a keystroke's change at most 20 us; the 1 MB text validated in at most 10 ms;"
+  echo " a 1 MB paste at most 24 x a 128 KB one, where linear is 8 and quadratic 64)"
 fi
 
 if [ -x "$bench/growth_check" ]; then

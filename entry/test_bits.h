@@ -5,25 +5,34 @@
 #include <string>
 
 // Failure messages show numbers as their bit patterns: a decimal rendering
-// would hide the last-bit differences these tests are about.
-inline std::string DoubleBits(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  static const char hex[] = "0123456789abcdef";
-  std::string text = "0x";
-  for (int shift = 60; shift >= 0; shift -= 4) text.push_back(hex[(bits >> shift) & 15]);
+// would hide the last-bit differences these tests are about. Plain C++, so
+// that the unit tests, the differential test and the fuzz checks share it.
+
+// The low `digits` hexadecimal digits of value, most significant first.
+inline std::string HexDigits(std::uint64_t value, int digits) {
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
   return text;
 }
 
+inline std::string DoubleBits(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  std::string text = "0x";
+  text += HexDigits(bits, 16);
+  return text;
+}
+
+// Sign and exponent, then the 64-bit significand with its explicit integer bit.
 inline std::string ExtendedBits(long double x) {
   unsigned char bytes[10];
   std::memcpy(bytes, &x, sizeof bytes);
-  static const char hex[] = "0123456789abcdef";
+  std::uint64_t significand;
+  std::memcpy(&significand, bytes, sizeof significand);
+  const auto signAndExponent = static_cast<std::uint64_t>(bytes[8] | (bytes[9] << 8));
   std::string text = "0x";
-  for (int i = 9; i >= 0; --i) {
-    text.push_back(hex[bytes[i] >> 4]);
-    text.push_back(hex[bytes[i] & 15]);
-    if (i == 8) text.push_back(':');
-  }
+  text += HexDigits(signAndExponent, 4);
+  text += ':';
+  text += HexDigits(significand, 16);
   return text;
 }

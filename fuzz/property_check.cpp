@@ -5,13 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "test_bits.h"
+
 namespace orbisan::fuzz {
 namespace {
-
-std::string Hex(unsigned char byte) {
-  constexpr char Digits[] = "0123456789abcdef";
-  return {'\\', 'x', Digits[byte >> 4], Digits[byte & 15]};
-}
 
 // Printable, on one line, and short enough to read even for a 1 MB input.
 std::string Escaped(std::string_view input) {
@@ -22,7 +19,8 @@ std::string Escaped(std::string_view input) {
     if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
       out.push_back(static_cast<char>(byte));
     } else {
-      out += Hex(byte);
+      out += "\\x";
+      out += HexDigits(byte, 2);
     }
   }
   out.push_back('"');

@@ -424,6 +424,44 @@ TEST_F(WindowTest, FieldsTakeTextsLongerThanQtsDefaultLimit) {
   EXPECT_EQ(BallisticState.Obliquity, 45.0);
 }
 
+// A megabyte pasted over the whole F coefficient is judged whole: its last
+// character decides, and digits beyond the double range report the overflow.
+// How its cost grows with the length is measured by handler_bench.
+struct MegabyteCase {
+  const char* Name;
+  QChar Fill;
+  const char* End;
+  enum { Accepted, Rejected, Overflow } Outcome;
+  double Stored;
+};
+
+std::ostream& operator<<(std::ostream& out, const MegabyteCase& paste) { return out << paste.Name; }
+
+class MegabyteTest : public FormTest, public ::testing::WithParamInterface<MegabyteCase> {};
+
+TEST_P(MegabyteTest, PasteIsJudgedWhole) {
+  constexpr int Megabyte = 1 << 20;
+  const MegabyteCase& paste = GetParam();
+  const QString end = QString::fromUtf8(paste.End);
+  const QString text = QString(Megabyte - end.size(), paste.Fill) + end;
+  ModalBoxCatcher catcher;
+  PasteOver(Form().Edit1, text);
+  ASSERT_EQ(Form().Edit1->text(), text);
+  EXPECT_EQ(IsSilver(Form().Edit1), paste.Outcome == MegabyteCase::Rejected);
+  EXPECT_EQ(Status(), paste.Outcome == MegabyteCase::Rejected ? QString::fromLatin1(FMessage) : QString());
+  EXPECT_EQ(catcher.Count(), paste.Outcome == MegabyteCase::Overflow ? 1 : 0);
+  EXPECT_EQ(catcher.Seen().Text, paste.Outcome == MegabyteCase::Overflow ? QStringLiteral("Floating point overflow.")
+                                                                          : QString());
+  EXPECT_EQ(BallisticState.FCoefficient, paste.Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, MegabyteTest,
+    ::testing::Values(MegabyteCase{"zeros", QLatin1Char('0'), "", MegabyteCase::Rejected, 47000},
+                      MegabyteCase{"zeros then a number", QLatin1Char('0'), "52500", MegabyteCase::Accepted, 52500},
+                      MegabyteCase{"digits then a letter", QLatin1Char('7'), "x", MegabyteCase::Overflow, 47000},
+                      MegabyteCase{"Cyrillic", QChar(0x416), "", MegabyteCase::Rejected, 47000}));
+
 TEST_F(WindowTest, StatusMessageIsReadableByAScreenReader) {
   PasteOver(Form().Edit3, QStringLiteral("9"));
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Form().StatusBar1->Section(1));

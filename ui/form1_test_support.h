@@ -4,13 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 #include "ballistic_state.h"
 #include "form1.h"
+#include "modal_box_catcher.h"
 
 namespace orbisan::testing {
 
@@ -53,50 +52,6 @@ protected:
 
 private:
   std::unique_ptr<TForm1> form_;
-};
-
-// What an application-modal message box showed, caught while it is open and
-// then dismissed with its OK button as a user would.
-struct TBoxSeen {
-  bool Seen = false;
-  QString Text;
-  QString Title;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  QList<QAbstractButton*>::size_type ButtonCount = 0;
-  bool HasOk = false;
-  Qt::WindowModality Modality = Qt::NonModal;
-};
-
-class ModalBoxCatcher {
-public:
-  ModalBoxCatcher() {
-    QObject::connect(&poll_, &QTimer::timeout, [this] { Catch(); });
-    poll_.start(5);
-  }
-
-  const TBoxSeen& Seen() const { return seen_; }
-
-private:
-  void Catch() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    poll_.stop();
-    seen_.Seen = true;
-    seen_.Text = box->text();
-    seen_.Title = box->windowTitle();
-    seen_.Icon = box->icon();
-    seen_.ButtonCount = box->buttons().size();
-    seen_.HasOk = box->button(QMessageBox::Ok) != nullptr;
-    seen_.Modality = box->windowModality();
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-      QTest::mouseClick(ok, Qt::LeftButton);
-    } else {
-      box->reject();
-    }
-  }
-
-  QTimer poll_;
-  TBoxSeen seen_;
 };
 
 }  // namespace orbisan::testing

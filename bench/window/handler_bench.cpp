@@ -4,6 +4,8 @@
 // it causes. Pastes of growing length show whether the cost stays linear.
 #include "ballistic_state.h"
 #include "form1.h"
+#include "modal_box_catcher.h"
+#include "ratio_reporter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace orbisan::bench {
 namespace {
@@ -113,25 +116,62 @@ void HandlerAlone(benchmark::State& state, TForm1* form, const QString& text, bo
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-void PasteOverAll(benchmark::State& state, TForm1* form, int length, bool repaint) {
-  const QString texts[] = {PastedText(length, "52500"), PastedText(length, "47000")};
+// Pastes the two texts in turn over the whole F coefficient, so that every
+// paste is a change; only the paste and its repaint are timed. Returns the
+// number of pastes.
+std::size_t PasteInTurn(benchmark::State& state, TForm1* form, const QString (&texts)[2], bool repaint) {
   FieldBox* field = form->Edit1;
   PlaceCursorAtEnd(field);
-  std::size_t next = 0;
+  std::size_t pastes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QGuiApplication::clipboard()->setText(texts[next % 2]);
+    QGuiApplication::clipboard()->setText(texts[pastes % 2]);
     field->selectAll();
     state.ResumeTiming();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     if (repaint) QCoreApplication::processEvents();
-    ++next;
+    ++pastes;
   }
-  const double expected = next % 2 == 1 ? 52500 : 47000;
-  if (field->text().size() != length || BallisticState.FCoefficient != expected) {
+  return pastes;
+}
+
+void PasteOverAll(benchmark::State& state, TForm1* form, int length, bool repaint) {
+  const QString texts[] = {PastedText(length, "52500"), PastedText(length, "47000")};
+  const double expected = PasteInTurn(state, form, texts, repaint) % 2 == 1 ? 52500 : 47000;
+  if (form->Edit1->text().size() != length || BallisticState.FCoefficient != expected) {
     state.SkipWithError("the paste did not reach the handler whole");
   }
   state.SetBytesProcessed(state.iterations() * length);
+}
+
+// Texts of the monkey's kinds, pasted with the repaint: from an eighth of a
+// megabyte to the whole, linear work grows eightfold and work that grows
+// with the square of the length sixty-fourfold.
+struct GrowthText {
+  const char* Name;
+  char16_t Fill;
+  char16_t Last;  // alternates with the code after it
+};
+
+constexpr GrowthText kGrowthTexts[] = {
+    {"zeros", u'0', u'0'},
+    // Beyond the double range: every paste reports an overflow in a box.
+    {"digits then a letter", u'7', u'x'},
+    {"Cyrillic", u'\u0416', u'\u0416'},
+};
+
+constexpr int kMegabyte = 1 << 20;
+
+void PasteGrowth(benchmark::State& state, TForm1* form, const GrowthText* kind, int length) {
+  QString texts[2];
+  for (int i = 0; i < 2; ++i) {
+    texts[i] = QString(length - 1, QChar(kind->Fill)) + QChar(static_cast<char16_t>(kind->Last + i));
+  }
+  orbisan::testing::ModalBoxCatcher boxes;
+  const std::size_t pastes = PasteInTurn(state, form, texts, true);
+  if (form->Edit1->text() != texts[(pastes - 1) % 2]) {
+    state.SkipWithError("the paste did not reach the field whole");
+  }
 }
 
 void RegisterAll(TForm1* form) {
@@ -165,6 +205,14 @@ void RegisterAll(TForm1* form) {
                                  true)
         ->Unit(benchmark::kMicrosecond);
   }
+  for (const GrowthText& kind : kGrowthTexts) {
+    benchmark::RegisterBenchmark((std::string("paste growth 1 MB/") + kind.Name).c_str(), PasteGrowth, form, &kind,
+                                 kMegabyte)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("paste growth 128 KB/") + kind.Name).c_str(), PasteGrowth, form, &kind,
+                                 kMegabyte / 8)
+        ->Unit(benchmark::kMillisecond);
+  }
 }
 
 }  // namespace
@@ -188,7 +236,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   orbisan::bench::RegisterAll(&form);
-  benchmark::RunSpecifiedBenchmarks();
+  orbisan::bench::RatioReporter reporter(
+      std::vector<orbisan::bench::SubjectAndBaseline>{{"paste growth 1 MB", "paste growth 128 KB"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -15,39 +15,35 @@
 # Usage: run-in-wayland-session.sh [--seat] COMMAND [ARG...]
 set -euo pipefail
 output=${WESTON_OUTPUT:-1024x768}
+root=$(cd "$(dirname "$0")/../.." && pwd)
 
-backend=(--backend=headless-backend.so)
-with_seat=
+# With a seat, this script runs again inside an X session of the compositor's
+# size, whose session bus then serves the command too.
 if [ "${1:-}" = --seat ]; then
-  with_seat=1
   shift
+  exec bash "$root/tools/x-session.sh" --screen "$output" bash "$0" --inside-x-session "$@"
+fi
+backend=(--backend=headless-backend.so)
+private_bus=(dbus-run-session --)
+with_seat=
+if [ "${1:-}" = --inside-x-session ]; then
+  shift
+  with_seat=1
+  export SEAT_DISPLAY=$DISPLAY
+  backend=(--backend=x11-backend.so)
+  private_bus=()
 fi
 
 scratch=$(mktemp -d)
 weston_pid=
-xvfb_pid=
 cleanup() {
-  for pid in "$weston_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  if [ -n "$weston_pid" ]; then
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-if [ -n "$with_seat" ]; then
-  exec {display_fd}<> <(:)
-  Xvfb -noreset -displayfd "$display_fd" -screen 0 "${output}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  if ! read -r -t 20 display_number <&"$display_fd"; then
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-  fi
-  exec {display_fd}>&-
-  export SEAT_DISPLAY=":$display_number"
-  backend=(--backend=x11-backend.so)
-fi
 
 mkdir -m 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
@@ -81,4 +77,4 @@ if [ ! -S "$XDG_RUNTIME_DIR/wayland-orbisan" ]; then
   exit 1
 fi
 export WAYLAND_DISPLAY=wayland-orbisan
-dbus-run-session -- "$@"
+"${private_bus[@]}" "$@"

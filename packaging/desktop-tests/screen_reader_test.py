@@ -8,7 +8,7 @@ caption, a value or a message fails to reach the tree, or an edit escapes
 validation, this test fails even when the window looks right on screen.
 
 Run it with Debian's python3, which python3-pyatspi installs into:
-  run-in-desktop-session.sh /usr/bin/python3 screen_reader_test.py /usr/bin/orbisan
+  tools/x-session.sh /usr/bin/python3 screen_reader_test.py /usr/bin/orbisan
 """
 import os
 import subprocess

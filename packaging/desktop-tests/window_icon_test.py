@@ -2,7 +2,7 @@
 image the window hands to the window manager must be pixel for pixel one of
 the installed PNG icons of that size.
 
-  run-in-desktop-session.sh /usr/bin/python3 window_icon_test.py \
+  tools/x-session.sh /usr/bin/python3 window_icon_test.py \
       /usr/bin/orbisan /usr/share/icons/hicolor
 """
 import os

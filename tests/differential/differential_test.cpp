@@ -23,6 +23,7 @@
 #include "hardness.h"
 #include "mpfr_reference.h"
 #include "number_text.h"
+#include "test_bits.h"
 
 namespace orbisan::differential {
 namespace {
@@ -44,24 +45,6 @@ std::string Count(Integer n) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
 }
 
-std::string Hex(std::uint64_t value, int digits) {
-  std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
-  return text;
-}
-
-// sign and exponent, then the 64-bit significand with its explicit integer bit
-std::string ExtendedBits(long double value) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &value, sizeof value);
-  std::uint64_t significand = 0;
-  std::memcpy(&significand, bytes, 8);
-  const auto sign_exponent = static_cast<std::uint64_t>(bytes[8] | (bytes[9] << 8));
-  return Join("0x", Hex(sign_exponent, 4), ":", Hex(significand, 16));
-}
-
-std::string DoubleBits(double value) { return Join("0x", Hex(std::bit_cast<std::uint64_t>(value), 16)); }
-
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
@@ -75,7 +58,7 @@ std::string Quoted(std::string_view text) {
       body += c;
     } else if (byte < 32 || byte > 126) {
       body += "\\x";
-      body += Hex(byte, 2);
+      body += HexDigits(byte, 2);
     } else {
       body += c;
     }

@@ -15,9 +15,8 @@ export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initial
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$build" && ctest --output-on-failure -j2)
 
-cc -O2 -o "$build/close_window" "$here/close_window.c" -lX11
 cc -O2 -shared -fPIC -o "$build/leak_canary.so" "$here/leak_canary.c"
-leak_run() { xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash "$here/leak_run.sh" "$build/ui/orbisan" "$build/close_window" "$@"; }
+leak_run() { bash "$root/tools/x-session.sh" --screen 1280x1024 bash "$here/leak_run.sh" "$build/ui/orbisan" "$@"; }
 
 # First the same run with one block lost on purpose: a check that cannot
 # see that leak would pass the real run for nothing.

@@ -35,6 +35,6 @@ if [ -x "$bench/startup_bench" ]; then
   if [ -x "$build/ui/orbisan" ]; then
     program=(--program "$build/ui/orbisan" --title "Orbisan 1.0")
   fi
-  bash "$root/bench/with_xvfb.sh" "$bench/startup_bench" --runs 1 "${program[@]}" \
+  bash "$root/tools/x-session.sh" --screen 1280x1024 "$bench/startup_bench" --runs 1 "${program[@]}" \
     --baseline "$bench/startup_baseline" --baseline-title "Orbisan baseline"
 fi

@@ -66,10 +66,10 @@ grep -qx "Icon=$app_id" "/usr/share/applications/$app_id.desktop" || fail "the m
 [ "$(command -v orbisan)" = /usr/bin/orbisan ] || fail "orbisan on PATH is $(command -v orbisan), not the installed one"
 
 echo "-- screen-reader test of the installed program"
-bash "$tests/run-in-desktop-session.sh" /usr/bin/python3 "$tests/screen_reader_test.py" /usr/bin/orbisan
+bash "$root/tools/x-session.sh" /usr/bin/python3 "$tests/screen_reader_test.py" /usr/bin/orbisan
 
 echo "-- the installed program's window icon"
-bash "$tests/run-in-desktop-session.sh" /usr/bin/python3 "$tests/window_icon_test.py" /usr/bin/orbisan /usr/share/icons/hicolor
+bash "$root/tools/x-session.sh" /usr/bin/python3 "$tests/window_icon_test.py" /usr/bin/orbisan /usr/share/icons/hicolor
 
 echo "-- removal"
 apt-get remove -y -q orbisan

@@ -4,36 +4,28 @@
 # and blown up, a rejected field must still turn silver, and the window icon
 # must come in the pixel sizes that a title bar at this scale asks for.
 #
-# Usage: hidpi_e2e.sh PROGRAM ARTEFACT_DIR
+# Usage: tools/x-session.sh --screen 1024x768 bash hidpi_e2e.sh PROGRAM ARTEFACT_DIR
+# (the X server is started once, with -noreset: the program is started twice)
 set -euo pipefail
 
 program=$1
 artefacts=$2
-here=$(cd "$(dirname "$0")" && pwd)
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 scale=2
 mkdir -p "$artefacts"
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run this under tools/x-session.sh" >&2; exit 1; }
 
-for tool in Xvfb xdotool xprop import convert compare python3; do
+for tool in xdotool xprop import convert compare python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
 done
 
-xvfb_pid=
 app_pid=
 work=$(mktemp -d)
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# -noreset: a server that resets when its last client leaves refuses
-# connections meanwhile, and the program is started a second time below.
-Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"; }
 # A busy machine may show the window before it is painted: take shots until
@@ -65,7 +57,7 @@ start_at() {
   echo "scale $1: window at $X,$Y size ${WIDTH}x$HEIGHT"
 }
 close_and_expect_exit_0() {
-  python3 "$here/close_window.py" "$window"
+  python3 "$tools/close-window.py" "$window"
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   local status=0
   wait "$app_pid" || status=$?

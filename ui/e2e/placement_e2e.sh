@@ -3,7 +3,8 @@
 # scale factor, with no window manager to pull it back: the whole window must
 # lie on the screen, and where it fits it keeps its designed place.
 #
-# Usage: placement_e2e.sh PROGRAM ARTEFACT_DIR WIDTHxHEIGHT SCALE "X Y W H"
+# Usage: tools/x-session.sh --screen WIDTHxHEIGHT \
+#          bash placement_e2e.sh PROGRAM ARTEFACT_DIR WIDTHxHEIGHT SCALE "X Y W H"
 #   the last argument is the window's expected client geometry in the
 #   screen's own pixels; each figure may be off by one for rounding.
 set -euo pipefail
@@ -13,31 +14,25 @@ artefacts=$2
 screen=$3
 scale=$4
 read -r want_x want_y want_w want_h <<<"$5"
-here=$(cd "$(dirname "$0")" && pwd)
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 screen_w=${screen%x*}
 screen_h=${screen#*x}
 name="placement-${screen}-at-${scale}"
 mkdir -p "$artefacts"
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run this under tools/x-session.sh" >&2; exit 1; }
 
-for tool in Xvfb xdotool import python3; do
+for tool in xdotool xdpyinfo import python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
 done
 
-xvfb_pid=
 app_pid=
-work=$(mktemp -d)
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
+cleanup() { [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
-Xvfb -noreset -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# The expectations are for this screen size: a server of another size would
+# test nothing that the arguments name.
+actual=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+[ "$actual" = "$screen" ] || { echo "the X screen is $actual, not $screen" >&2; exit 1; }
 
 env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" "$program" >"$artefacts/$name.log" 2>&1 &
 app_pid=$!
@@ -60,7 +55,7 @@ for pair in "X $X $want_x" "Y $Y $want_y" "WIDTH $WIDTH $want_w" "HEIGHT $HEIGHT
   near "$2" "$3" || { echo "$1 is $2, expected $3" >&2; failed=1; }
 done
 
-python3 "$here/close_window.py" "$window"
+python3 "$tools/close-window.py" "$window"
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 status=0
 wait "$app_pid" || status=$?

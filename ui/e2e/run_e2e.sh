@@ -5,36 +5,27 @@
 # window manager's close button does, and expect exit code 0; then once more
 # started with an empty argv[0], for the names derived from the program's.
 #
-# Usage: run_e2e.sh PROGRAM ARTEFACT_DIR
+# Usage: tools/x-session.sh --screen 800x600 bash run_e2e.sh PROGRAM ARTEFACT_DIR
+# (the X server is started once, with -noreset: the program is started twice)
 set -euo pipefail
 
 program=$1
 artefacts=$2
-here=$(cd "$(dirname "$0")" && pwd)
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 mkdir -p "$artefacts"
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run this under tools/x-session.sh" >&2; exit 1; }
 
-for tool in Xvfb xdotool import convert compare python3; do
+for tool in xdotool import convert compare python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
 done
 
-xvfb_pid=
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 work=$(mktemp -d)
 trap cleanup EXIT
-
-# Xvfb picks a free display itself and tells us its number. -noreset: a
-# server that resets when its last client leaves refuses connections while
-# it does, and the program is started a second time below.
-Xvfb -noreset -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 echo "X server on $DISPLAY"
 
 # As a user starts it: no arguments, no platform forced by the environment.
@@ -135,7 +126,7 @@ echo "a key typed after OK on the fault box reached the field that had the focus
 
 # Closing with a rejected field still closes at once.
 enter_mass 100
-python3 "$here/close_window.py" "$window"
+python3 "$tools/close-window.py" "$window"
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then
   echo "the program did not end after its window was closed" >&2
@@ -169,7 +160,7 @@ box=$(timeout 20 xdotool search --sync --onlyvisible --name "^$name\$" | head -n
 }
 echo "empty argv[0]: fault box captioned '$(xdotool getwindowname "$box")'"
 xdotool key Return
-python3 "$here/close_window.py" "$window"
+python3 "$tools/close-window.py" "$window"
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 status=0
 wait "$app_pid" || status=$?

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Runs the program as a user would, under the X server that xvfb-run gives
-# it: start-up, edits with a rejection, "Run", an overflow fault box that is
-# dismissed with OK, then close.
-# Usage: leak_run.sh PROGRAM CLOSE_WINDOW LOG [LIBRARY-TO-PRELOAD]
+# Runs the program as a user would, in the X session that tools/x-session.sh
+# gives it: start-up, edits with a rejection, "Run", an overflow fault box
+# that is dismissed with OK, then close.
+# Usage: leak_run.sh PROGRAM LOG [LIBRARY-TO-PRELOAD]
 # The program must be built with AddressSanitizer; LeakSanitizer reports at
 # exit, so the run passes only if the program closes by itself with exit
 # code 0 and no sanitizer reported.
 set -euo pipefail
-program=$1 close_window=$2 log=$3 preload=${4:-}
+program=$1 log=$2 preload=${3:-}
+tools=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ -n "$preload" ]; then
   # ASan wants to be the first library loaded; the preloaded one needs no checks.
@@ -60,7 +61,9 @@ for _ in $(seq 100); do
 done
 
 step "close"
-"$close_window" "$main"
+# The close button's request, not a signal: a killed program would skip the
+# shut-down whose leaks are checked.
+python3 "$tools/close-window.py" "$main"
 status=0
 for _ in $(seq 300); do
   kill -0 "$pid" 2>/dev/null || break

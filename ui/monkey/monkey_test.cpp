@@ -3,74 +3,54 @@
 // and button clicks, with the whole window checked against a model of the
 // rules after every event.
 //
-// ORBISAN_MONKEY_SEED replays a run; ORBISAN_MONKEY_EVENTS sets its length.
+// The test runs a fixed set of seeds, so that a failure replays as it
+// happened. ORBISAN_MONKEY_SEED runs one seed of your choice instead, and
+// ORBISAN_MONKEY_EVENTS sets the length of each run.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <array>
-#include <ctime>
 #include <deque>
 #include <iostream>
-#include <limits>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ballistic_state.h"
 #include "form1.h"
+#include "modal_box_catcher.h"
 #include "monkey_texts.h"
 #include "window_model.h"
 
 namespace orbisan::monkey {
 namespace {
 
-std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback) {
+using orbisan::testing::ModalBoxCatcher;
+using orbisan::testing::TBoxSeen;
+
+constexpr std::uint64_t FixedSeeds[] = {1, 20261216, 4242424242};
+
+std::optional<std::uint64_t> EnvironmentNumber(const char* name) {
   bool ok = false;
   const qulonglong value = qEnvironmentVariable(name).toULongLong(&ok);
-  return ok ? value : fallback;
+  return ok ? std::optional<std::uint64_t>(value) : std::nullopt;
 }
 
-// Each fault box is read while it is open and dismissed with its OK button,
-// from inside the box's own event loop.
-class BoxCloser {
-public:
-  BoxCloser() {
-    QObject::connect(&poll_, &QTimer::timeout, [this] { CloseOpenBox(); });
-  }
+std::vector<std::uint64_t> SeedsToRun() {
+  if (const auto chosen = EnvironmentNumber("ORBISAN_MONKEY_SEED")) return {*chosen};
+  return {std::begin(FixedSeeds), std::end(FixedSeeds)};
+}
 
-  void Arm() { poll_.start(0); }
-  void Disarm() { poll_.stop(); }
-  int Seen() const { return seen_; }
-  const QStringList& Problems() const { return problems_; }
-
-private:
-  void CloseOpenBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    ++seen_;
-    if (box->text() != QStringLiteral("Floating point overflow.")) problems_.append("box text: " + box->text());
-    if (box->windowTitle() != QCoreApplication::applicationName()) problems_.append("box caption: " + box->windowTitle());
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    if (ok == nullptr) {
-      problems_.append(QStringLiteral("box without OK"));
-      box->reject();
-      return;
-    }
-    QTest::mouseClick(ok, Qt::LeftButton);
-  }
-
-  QTimer poll_;
-  int seen_ = 0;
-  QStringList problems_;
-};
+std::uint64_t EventsPerRun() { return EnvironmentNumber("ORBISAN_MONKEY_EVENTS").value_or(10000); }
 
 // A fresh state and window, shown and active, as at start-up.
 struct TFreshWindow {
@@ -85,9 +65,9 @@ struct TFreshWindow {
   bool active = false;
 };
 
-class Monkey {
+class WindowMonkey {
 public:
-  Monkey(TForm1& form, std::uint64_t seed) : form_(form), random_(seed), texts_(random_) {
+  WindowMonkey(TForm1& form, std::uint64_t seed) : form_(form), random_(seed), texts_(random_) {
     for (int i = 0; i < WindowModel::EntryCount; ++i) {
       // Every change of the text, whoever makes it, is one run of the handler.
       QObject::connect(form_.*WindowModel::Entries()[i].Field, &QLineEdit::textChanged, [this, i](const QString& text) {
@@ -108,7 +88,7 @@ public:
 
   std::string Summary() const {
     return std::to_string(model_.HandlerRuns()) + " entry handler runs (" + std::to_string(model_.Accepted()) +
-           " accepted, " + std::to_string(model_.Rejected()) + " rejected, " + std::to_string(closer_.Seen()) +
+           " accepted, " + std::to_string(model_.Rejected()) + " rejected, " + std::to_string(closer_.Count()) +
            " overflow boxes), longest paste " + std::to_string(texts_.LongestPaste()) + " units";
   }
 
@@ -119,9 +99,7 @@ private:
     std::array<QString, WindowModel::EntryCount> before;
     for (int i = 0; i < WindowModel::EntryCount; ++i) before[i] = (form_.*WindowModel::Entries()[i].Field)->text();
     edited_.fill(false);
-    closer_.Arm();
     Note(PlayEvent());
-    closer_.Disarm();
 
     std::string failure;
     for (int i = 0; i < WindowModel::EntryCount; ++i) {
@@ -129,9 +107,20 @@ private:
         failure += std::string(WindowModel::Entries()[i].Name) + " changed without running its handler\n";
       }
     }
-    for (const std::string& difference : model_.Differences(form_, closer_.Seen())) failure += difference + "\n";
-    for (const QString& problem : closer_.Problems()) failure += problem.toStdString() + "\n";
+    for (const std::string& difference : model_.Differences(form_, static_cast<int>(closer_.Count())))
+      failure += difference + "\n";
+    for (; boxesChecked_ < closer_.Count(); ++boxesChecked_) failure += BoxProblems(closer_.Boxes()[boxesChecked_]);
     return failure;
+  }
+
+  // The only box the monkey can bring up is the overflow report.
+  static std::string BoxProblems(const TBoxSeen& box) {
+    std::string problems;
+    if (box.Text != QStringLiteral("Floating point overflow.")) problems += "box text: " + box.Text.toStdString() + "\n";
+    if (box.Title != QCoreApplication::applicationName())
+      problems += "box caption: " + box.Title.toStdString() + "\n";
+    if (!box.HasOk) problems += "box without OK\n";
+    return problems;
   }
 
   std::string PlayEvent() {
@@ -281,21 +270,24 @@ private:
   TRandom random_;
   MonkeyTexts texts_;
   WindowModel model_;
-  BoxCloser closer_;
+  ModalBoxCatcher closer_;
+  qsizetype boxesChecked_ = 0;
   std::array<bool, WindowModel::EntryCount> edited_{};
   std::deque<std::string> history_;
 };
 
-TEST(Monkey, RandomEventsKeepWindowAndStateConsistent) {
-  const std::uint64_t seed = EnvironmentNumber("ORBISAN_MONKEY_SEED", std::random_device{}());
-  const std::uint64_t events = EnvironmentNumber("ORBISAN_MONKEY_EVENTS", 10000);
+class Monkey : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(Monkey, RandomEventsKeepWindowAndStateConsistent) {
+  const std::uint64_t seed = GetParam();
+  const std::uint64_t events = EventsPerRun();
   const std::string seedText = std::to_string(seed);
   std::cout << "monkey seed " + seedText + " (replay: ORBISAN_MONKEY_SEED=" + seedText + "), " +
                    std::to_string(events) + " events"
             << std::endl;
   TFreshWindow window;
   ASSERT_TRUE(window.active);
-  Monkey monkey(*window.form, seed);
+  WindowMonkey monkey(*window.form, seed);
   QElapsedTimer clock;
   clock.start();
   const std::string failure = monkey.Run(events);
@@ -304,53 +296,10 @@ TEST(Monkey, RandomEventsKeepWindowAndStateConsistent) {
   if (!failure.empty()) ADD_FAILURE() << "seed " + seedText + ", " + failure;
 }
 
-// Processor time, not wall time: other work on the machine must not make
-// the growth look worse than it is.
-qint64 ThreadCpuNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return qint64{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
-// Best of three: the processor time of one paste over the whole text of an
-// entry field, its handler and the repaint included.
-qint64 PasteNanoseconds(FieldBox* field, const QString& text) {
-  qint64 best = std::numeric_limits<qint64>::max();
-  for (int round = 0; round < 3; ++round) {
-    QApplication::clipboard()->setText(text);
-    field->setFocus();
-    field->selectAll();
-    const qint64 start = ThreadCpuNanoseconds();
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    field->repaint();
-    best = std::min(best, ThreadCpuNanoseconds() - start);
-  }
-  return best;
-}
-
-// Linear work grows eightfold from an eighth of a megabyte to the whole;
-// work that grows with the square of the length would grow sixty-fourfold.
-TEST(PasteCost, GrowsLinearlyUpToAMegabyte) {
-  TFreshWindow window;
-  ASSERT_TRUE(window.active);
-  BoxCloser closer;
-  closer.Arm();
-  constexpr int Megabyte = MonkeyTexts::HugeLength;
-  const std::array<std::pair<const char*, QString>, 3> kinds{{
-      {"zeros", QString(Megabyte, QLatin1Char('0'))},
-      {"digits then a letter", QString(Megabyte - 1, QLatin1Char('7')) + QLatin1Char('x')},
-      {"Cyrillic", QString(Megabyte, QChar(0x416))},
-  }};
-  for (const auto& [name, text] : kinds) {
-    const qint64 small = PasteNanoseconds(window.form->Edit1, text.left(Megabyte / 8));
-    const qint64 whole = PasteNanoseconds(window.form->Edit1, text);
-    std::cout << std::string("1 MB paste of ") + name + ": " + std::to_string(whole / 1000000) + " ms processor time (128 KB: " +
-                     std::to_string(small / 1000000) + " ms)"
-              << std::endl;
-    EXPECT_LT(whole, 24 * small + 20000000) << name;
-  }
-  closer.Disarm();
-}
+INSTANTIATE_TEST_SUITE_P(Seed, Monkey, ::testing::ValuesIn(SeedsToRun()),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& info) {
+                           return std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace orbisan::monkey

@@ -2,7 +2,7 @@
 """Asks an X window to close, as a window manager does when the user clicks
 its close button: a WM_DELETE_WINDOW message from the WM_PROTOCOLS family.
 
-Usage: close_window.py WINDOW_ID   (DISPLAY names the server)
+Usage: close-window.py WINDOW_ID   (DISPLAY names the server)
 """
 import ctypes
 import ctypes.util

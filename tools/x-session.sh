@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs one command the way a desktop session would: on a private X server, a
+# private runtime directory and a private session bus, on which the
+# accessibility bus and its registry start on demand. All of it goes away
+# with the command, whose exit status is this script's.
+#
+# A desktop always has a session bus. Without one, libdbus tries to start a
+# bus of its own at every connection attempt, and leaks a buffer each time
+# that LeakSanitizer reports.
+#
+# Usage: x-session.sh [--screen WIDTHxHEIGHT] COMMAND [ARG...]
+#   X_SESSION_SCREEN=WIDTHxHEIGHT does the same; 1024x768 unless given.
+# The command finds the server through DISPLAY.
+set -euo pipefail
+screen=${X_SESSION_SCREEN:-1024x768}
+if [ "${1:-}" = --screen ]; then
+  screen=${2:?--screen takes WIDTHxHEIGHT}
+  shift 2
+fi
+[ $# -ge 1 ] || { echo "usage: x-session.sh [--screen WIDTHxHEIGHT] COMMAND [ARG...]" >&2; exit 2; }
+for tool in Xvfb dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and reports it once it accepts
+# connections, so parallel sessions on one machine do not collide. Without
+# -noreset it resets whenever its last client leaves, and refuses connections
+# meanwhile: the accessibility bus launcher's brief visit then races with the
+# program's start-up, as does a second start of the program.
+exec {display_fd}<> <(:)
+Xvfb -noreset -displayfd "$display_fd" -screen 0 "${screen}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! read -r -t 20 display_number <&"$display_fd"; then
+  echo "Xvfb did not start" >&2
+  cat "$scratch/xvfb.log" >&2
+  exit 1
+fi
+exec {display_fd}>&-
+
+# Qt wants a runtime directory of its own and complains on every start without one.
+mkdir -m 700 "$scratch/runtime"
+export DISPLAY=":$display_number" XDG_RUNTIME_DIR="$scratch/runtime"
+dbus-run-session -- "$@"
