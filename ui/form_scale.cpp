@@ -19,8 +19,8 @@ constexpr double DesignTextHeight = 13.0;
 // A label sizes itself to its text's ink, which in our faces reaches up to two
 // pixels past the advance.
 constexpr int LabelInkOverhang = 2;
-// A push button's caption keeps four pixels on either side: two for the
-// button's frame, which the layout tests allow for, and two of air.
+// A push button's caption keeps four pixels on either side: the two that the
+// layout tests hold free for the button's bevel, and two of air.
 constexpr int ButtonCaptionPadding = 8;
 // A radio item stands inside its group's frame, which the Fusion style insets
 // by three pixels a side; one more pixel a side keeps the text off the frame.
