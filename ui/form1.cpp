@@ -5,7 +5,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "ballistic_state.h"
 #include "dispersion.h"
@@ -20,13 +22,47 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int FieldHeight = 21;
-constexpr int StatusHeight = 19;
-constexpr int StatusFirstSectionWidth = 50;
-constexpr int ClientWidth = 319;
-constexpr int ClientHeight = 242;
-constexpr int WindowLeft = 215;
-constexpr int WindowTop = 122;
+// The members that hold each kind's controls, by the number in their name.
+constexpr std::array<QLabel* TForm1::*, 12> LabelMembers{
+    &TForm1::Label1, &TForm1::Label2, &TForm1::Label3, &TForm1::Label4,  &TForm1::Label5,  &TForm1::Label6,
+    &TForm1::Label7, &TForm1::Label8, &TForm1::Label9, &TForm1::Label10, &TForm1::Label11, &TForm1::Label12};
+constexpr std::array<FieldBox* TForm1::*, 12> FieldMembers{
+    &TForm1::Edit1, &TForm1::Edit2, &TForm1::Edit3, &TForm1::Edit4,  &TForm1::Edit5,  &TForm1::Edit6,
+    &TForm1::Edit7, &TForm1::Edit8, &TForm1::Edit9, &TForm1::Edit10, &TForm1::Edit11, &TForm1::Edit12};
+constexpr std::array<PushButton* TForm1::*, 2> ButtonMembers{&TForm1::Button1, &TForm1::Button2};
+
+// Every member has its one row and every row its member; no two stops share
+// a place in the tab sequence.
+constexpr std::size_t RowsOf(TControlKind kind, std::size_t members) {
+  std::size_t rows = 0;
+  for (const TControlDesign& row : Form1Controls) {
+    if (row.Kind != kind) continue;
+    if (row.Number < 1 || static_cast<std::size_t>(row.Number) > members) return 0;
+    ++rows;
+  }
+  return rows;
+}
+constexpr bool RowsAreDistinct() {
+  for (std::size_t first = 0; first < Form1Controls.size(); ++first) {
+    for (std::size_t second = first + 1; second < Form1Controls.size(); ++second) {
+      const TControlDesign& one = Form1Controls[first];
+      const TControlDesign& other = Form1Controls[second];
+      if (one.Kind == other.Kind && one.Number == other.Number) return false;
+      if (one.TabPosition != NoTabStop && one.TabPosition == other.TabPosition) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsOf(TControlKind::Label, LabelMembers.size()) == LabelMembers.size());
+static_assert(RowsOf(TControlKind::Field, FieldMembers.size()) == FieldMembers.size());
+static_assert(RowsOf(TControlKind::Button, ButtonMembers.size()) == ButtonMembers.size());
+static_assert(RowsOf(TControlKind::RadioGroup, 1) == 1);
+static_assert(RowsAreDistinct());
+
+template <typename Member, std::size_t Count>
+Member MemberNumbered(const std::array<Member, Count>& members, int number) {
+  return members.at(static_cast<std::size_t>(number - 1));
+}
 
 QString Text(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
@@ -43,7 +79,7 @@ struct TForm1::TEntryRule {
   bool HardnessFollows;
 };
 
-const TForm1::TEntryRule& TForm1::RuleFor(TEntry entry) {
+const TForm1::TEntryRule& TForm1::RuleFor(FieldBox* TForm1::*entry) {
   static const std::array<TEntryRule, 7> rules{{
       {&TForm1::Edit1, 10000, 90000, "Error out of range (10000-90000).",
        [](double value) { BallisticState.FCoefficient = value; }, false},
@@ -62,7 +98,9 @@ const TForm1::TEntryRule& TForm1::RuleFor(TEntry entry) {
       {&TForm1::Edit10, 0.1, 30, "Error out of range (.1-30).",
        [](double value) { BallisticState.MeanDispersion = value; }, false},
   }};
-  return rules.at(static_cast<std::size_t>(entry));
+  const auto rule = std::find_if(rules.begin(), rules.end(), [entry](const TEntryRule& each) { return each.Field == entry; });
+  if (rule == rules.end()) throw std::out_of_range("no entry rule for this field");
+  return *rule;
 }
 
 TForm1::TForm1(QWidget* parent) : TForm1(StandInFont(), parent) {}
@@ -71,7 +109,6 @@ TForm1::TForm1(const QFont& face, QWidget* parent) : QMainWindow(parent), scale_
   Form1 = this;
   SetUpWindow();
   CreateControls();
-  SetTabOrder();
   Edit1->setFocus();
   Edit1->selectAll();
   // Last, so that nothing the construction did counts as the user's change.
@@ -83,7 +120,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::SetUpWindow() {
-  setWindowTitle(QStringLiteral("Orbisan 1.0"));
+  setWindowTitle(QString::fromLatin1(Form1Window.Caption));
   setFont(scale_.Font);
   scrollArea_ = new QScrollArea(this);
   scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -92,8 +129,8 @@ void TForm1::SetUpWindow() {
   canvas_ = new QWidget;
   scrollArea_->setWidget(canvas_);
   setCentralWidget(scrollArea_);
-  StatusBar1 = new StatusLine(scale_.Px(StatusFirstSectionWidth), this);
-  StatusBar1->setFixedHeight(scale_.Px(StatusHeight));
+  StatusBar1 = new StatusLine(scale_.Px(Form1Window.StatusFirstSectionWidth), this);
+  StatusBar1->setFixedHeight(scale_.Px(Form1Window.StatusHeight));
   setStatusBar(StatusBar1);
   PlaceWindow();
 }
@@ -103,8 +140,8 @@ void TForm1::SetUpWindow() {
 // screen small in device-independent pixels) the window keeps all of itself
 // visible, and the scroll area takes over what the screen cannot show.
 void TForm1::PlaceWindow() {
-  move(WindowLeft, WindowTop);
-  resize(scale_.Px(ClientWidth), scale_.Px(ClientHeight));
+  move(Form1Window.Left, Form1Window.Top);
+  resize(scale_.Px(Form1Window.ClientWidth), scale_.Px(Form1Window.ClientHeight));
   FitOnScreen();
 }
 
@@ -120,79 +157,90 @@ void TForm1::FitOnScreen() {
 }
 
 void TForm1::CreateControls() {
-  Label1 = AddLabel("F(e/d,a)", 8, 16);
-  Edit1 = AddField("47000", 8, 32, 49, Label1);
-  Label2 = AddLabel("mass", 8, 64);
-  Edit2 = AddField("15", 8, 80, 41, Label2);
-  Label3 = AddLabel("diameter", 8, 112);
-  Edit3 = AddField("3.0", 8, 128, 41, Label3);
-  Label4 = AddLabel("e/d", 80, 16);
-  Edit4 = AddField("1.0", 80, 32, 41, Label4);
-  Label5 = AddLabel("tensile strength", 72, 64);
-  Edit5 = AddField("115000", 80, 80, 49, Label5);
-  Label6 = AddLabel("VLimit", 80, 136);
-  Edit6 = AddField("0", 80, 152, 57, Label6);
-  Button1 = AddButton("Run", 80, 184, 49, 25, true);
-  Label7 = AddLabel("angle", 8, 160);
-  Edit7 = AddField("0", 8, 176, 41, Label7);
-  Label8 = AddLabel("Armor", 160, 136);
-  Edit8 = AddField("0", 160, 152, 49, Label8);
-  Label9 = AddLabel("BHN", 160, 64);
-  Edit9 = AddField("237", 160, 80, 49, Label9);
-  Label10 = AddLabel("Mean Dispersion", 232, 8);
-  Edit10 = AddField(".3", 232, 24, 73, Label10);
-  RadioGroup1 = new RadioGroup(QStringLiteral("Type"),
-                               {QStringLiteral("Distance"), QStringLiteral("Minutes"), QStringLiteral("Mils")},
-                               dtDistance, canvas_);
-  RadioGroup1->setGeometry(scale_.Px(232), scale_.Px(48), scale_.Px(73), scale_.Px(65));
-  Label11 = AddLabel("50% Zone", 240, 184);
-  Edit11 = AddField("0", 232, 200, 73, Label11);
-  Button2 = AddButton("Compute", 232, 120, 73, 17, false);
-  Label12 = AddLabel("Std. dev", 240, 144);
-  Edit12 = AddField("0", 232, 160, 73, Label12);
-
-  QFont bold = scale_.Font;
-  bold.setBold(true);
-  Edit6->setFont(bold);
-  QPalette black = Edit6->palette();
-  black.setColor(QPalette::Text, Qt::black);
-  Edit6->setPalette(black);
-  Edit8->setFont(bold);
+  QMap<int, QWidget*> tabStops;
+  for (const TControlDesign& design : Form1Controls) {
+    QWidget* control = nullptr;
+    switch (design.Kind) {
+      case TControlKind::Label:
+        control = this->*MemberNumbered(LabelMembers, design.Number) = AddLabel(design);
+        break;
+      case TControlKind::Field:
+        control = this->*MemberNumbered(FieldMembers, design.Number) = AddField(design);
+        break;
+      case TControlKind::Button:
+        control = this->*MemberNumbered(ButtonMembers, design.Number) = AddButton(design);
+        break;
+      case TControlKind::RadioGroup:
+        control = RadioGroup1 = AddRadioGroup(design);
+        break;
+    }
+    if (design.TabPosition != NoTabStop) tabStops.insert(design.TabPosition, control);
+  }
+  PairLabelsWithFields();
+  SetTabOrder(tabStops);
 
   const QRect extent = canvas_->childrenRect();
   canvas_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
-QLabel* TForm1::AddLabel(const char* caption, int left, int top) {
-  auto* label = new QLabel(QString::fromLatin1(caption), canvas_);
+QLabel* TForm1::AddLabel(const TControlDesign& design) {
+  auto* label = new QLabel(QString::fromLatin1(design.Text), canvas_);
   label->adjustSize();
-  label->move(scale_.Px(left), scale_.Px(top));
+  label->move(scale_.Rect(design.Place).topLeft());
   return label;
 }
 
-FieldBox* TForm1::AddField(const char* text, int left, int top, int width, QLabel* label) {
-  auto* field = new FieldBox(QString::fromLatin1(text), canvas_);
-  field->setGeometry(scale_.Px(left), scale_.Px(top), scale_.Px(width), scale_.Px(FieldHeight));
-  field->setAccessibleName(label->text());
-  label->setBuddy(field);
+FieldBox* TForm1::AddField(const TControlDesign& design) {
+  auto* field = new FieldBox(QString::fromLatin1(design.Text), canvas_);
+  Place(field, design);
   return field;
 }
 
-PushButton* TForm1::AddButton(const char* caption, int left, int top, int width, int height, bool bold) {
-  auto* button = new PushButton(QString::fromLatin1(caption), canvas_);
-  if (bold) {
-    QFont font = scale_.Font;
-    font.setBold(true);
-    button->setFont(font);
-  }
-  button->setGeometry(scale_.Px(left), scale_.Px(top), scale_.Px(width), scale_.Px(height));
+PushButton* TForm1::AddButton(const TControlDesign& design) {
+  auto* button = new PushButton(QString::fromLatin1(design.Text), canvas_);
+  Place(button, design);
   return button;
 }
 
-void TForm1::SetTabOrder() {
-  QList<QWidget*> sequence{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1, Edit7, Edit8, Edit9, Edit10};
-  for (int index = 0; index < RadioGroup1->ItemCount(); ++index) sequence.append(RadioGroup1->Item(index));
-  sequence.append({Edit11, Button2, Edit12});
+RadioGroup* TForm1::AddRadioGroup(const TControlDesign& design) {
+  QStringList items;
+  for (const char* item : Form1TypeItems) items.append(QString::fromLatin1(item));
+  auto* group = new RadioGroup(QString::fromLatin1(design.Text), items, dtDistance, canvas_);
+  Place(group, design);
+  return group;
+}
+
+void TForm1::Place(QWidget* control, const TControlDesign& design) {
+  if (design.Font != TFontStyle::Window) control->setFont(scale_.FontFor(design.Font));
+  if (design.Font == TFontStyle::BoldBlack) {
+    QPalette black = control->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    control->setPalette(black);
+  }
+  control->setGeometry(scale_.Rect(design.Place));
+}
+
+// Each label names the field of its own number and hands it the focus.
+void TForm1::PairLabelsWithFields() {
+  for (std::size_t index = 0; index < LabelMembers.size(); ++index) {
+    QLabel* label = this->*LabelMembers[index];
+    FieldBox* field = this->*FieldMembers[index];
+    field->setAccessibleName(label->text());
+    label->setBuddy(field);
+  }
+}
+
+// The radio group stands in the sequence as its items, of which only the
+// selected one takes the Tab key.
+void TForm1::SetTabOrder(const QMap<int, QWidget*>& tabStops) {
+  QList<QWidget*> sequence;
+  for (QWidget* stop : tabStops) {
+    if (stop != RadioGroup1) {
+      sequence.append(stop);
+      continue;
+    }
+    for (int index = 0; index < RadioGroup1->ItemCount(); ++index) sequence.append(RadioGroup1->Item(index));
+  }
   for (qsizetype index = 1; index < sequence.size(); ++index) {
     setTabOrder(sequence[index - 1], sequence[index]);
   }
@@ -224,19 +272,19 @@ QColor TForm1::WindowColour() { return QApplication::palette("QLineEdit").color(
 
 QColor TForm1::RejectedColour() { return QColor(192, 192, 192); }
 
-void TForm1::Edit1Change() { ValidateEntry(TEntry::FCoefficient); }
-void TForm1::Edit2Change() { ValidateEntry(TEntry::Mass); }
-void TForm1::Edit3Change() { ValidateEntry(TEntry::Diameter); }
-void TForm1::Edit4Change() { ValidateEntry(TEntry::Ratio); }
-void TForm1::Edit5Change() { ValidateEntry(TEntry::Tensile); }
-void TForm1::Edit7Change() { ValidateEntry(TEntry::Obliquity); }
-void TForm1::Edit10Change() { ValidateEntry(TEntry::MeanDispersion); }
+void TForm1::Edit1Change() { ValidateEntry(&TForm1::Edit1); }
+void TForm1::Edit2Change() { ValidateEntry(&TForm1::Edit2); }
+void TForm1::Edit3Change() { ValidateEntry(&TForm1::Edit3); }
+void TForm1::Edit4Change() { ValidateEntry(&TForm1::Edit4); }
+void TForm1::Edit5Change() { ValidateEntry(&TForm1::Edit5); }
+void TForm1::Edit7Change() { ValidateEntry(&TForm1::Edit7); }
+void TForm1::Edit10Change() { ValidateEntry(&TForm1::Edit10); }
 
 // The order matters when ValidateNumber faults: by then the field is back in
 // the window colour and nothing else has changed.
-void TForm1::ValidateEntry(TEntry entry) {
+void TForm1::ValidateEntry(FieldBox* TForm1::*entry) {
   const TEntryRule& rule = RuleFor(entry);
-  FieldBox* field = this->*rule.Field;
+  FieldBox* field = this->*entry;
   field->SetBackground(WindowColour());
   const std::string text = field->SingleByte();
   double value = 0;

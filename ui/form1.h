@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QMap>
 #include <QMainWindow>
 
 #include "controls.h"
+#include "form1_design.h"
 #include "form_scale.h"
 
 class QLabel;
@@ -79,22 +81,24 @@ public:
   double ScaleFactor() const { return scale_.Factor; }
 
 private:
-  enum class TEntry { FCoefficient, Mass, Diameter, Ratio, Tensile, Obliquity, MeanDispersion };
   struct TEntryRule;
-  static const TEntryRule& RuleFor(TEntry entry);
+  static const TEntryRule& RuleFor(FieldBox* TForm1::*entry);
 
-  void CreateControls();
-  FieldBox* AddField(const char* text, int left, int top, int width, QLabel* label);
-  QLabel* AddLabel(const char* caption, int left, int top);
-  PushButton* AddButton(const char* caption, int left, int top, int width, int height, bool bold);
   void SetUpWindow();
   void PlaceWindow();
-  void SetTabOrder();
+  void CreateControls();
+  QLabel* AddLabel(const TControlDesign& design);
+  FieldBox* AddField(const TControlDesign& design);
+  PushButton* AddButton(const TControlDesign& design);
+  RadioGroup* AddRadioGroup(const TControlDesign& design);
+  void Place(QWidget* control, const TControlDesign& design);
+  void PairLabelsWithFields();
+  void SetTabOrder(const QMap<int, QWidget*>& tabStops);
   void ConnectHandlers();
   template <typename Sender, typename Signal>
   void Route(Sender* sender, Signal signal, void (TForm1::*handler)());
 
-  void ValidateEntry(TEntry entry);
+  void ValidateEntry(FieldBox* TForm1::*entry);
   void ShowHardness();
 
   FormScale scale_;

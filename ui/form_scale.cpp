@@ -6,50 +6,80 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "form1_design.h"
+
 namespace orbisan {
 namespace {
 
 constexpr int DesignFontPixels = 11;
 constexpr double DesignTextHeight = 13.0;
 
-// Captions that sit in boxes of fixed design width: each needs its text plus
-// the box's own frame and padding.
-struct TCaptionRoom {
-  const char* Caption;
-  bool Bold;
-  int DesignWidth;
-  int Padding;
-};
+// What a caption needs beyond its advance in each kind of control.
+//
+// A label sizes itself to its text's ink, which in our faces reaches up to two
+// pixels past the advance.
+constexpr int LabelInkOverhang = 2;
+// A push button's caption keeps four pixels on either side: the two that the
+// layout tests hold free for the button's bevel, and two of air.
+constexpr int ButtonCaptionPadding = 8;
+// A radio item stands inside its group's frame, which the Fusion style insets
+// by three pixels a side; one more pixel a side keeps the text off the frame.
+constexpr int RadioItemPadding = 8;
 
 double RatioForTextHeight(const QFont& face) { return QFontMetrics(face).height() / DesignTextHeight; }
 
-double RatioForCaptions(const QFont& face) {
-  QFont bold = face;
-  bold.setBold(true);
+// Labels size to their captions; each must not run into the next control to
+// its right on its line, nor past the window's edge.
+int RoomRightOf(const TControlDesign& label) {
+  int right = Form1Window.ClientWidth;
+  for (const TControlDesign& other : Form1Controls) {
+    const bool sameLine = other.Place.Top < label.Place.Bottom() && label.Place.Top < other.Place.Bottom();
+    if (sameLine && other.Place.Left > label.Place.Left) right = std::min(right, other.Place.Left);
+  }
+  return right - label.Place.Left;
+}
+
+int Advance(const QFont& font, const char* text) {
+  return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(text));
+}
+
+// How far the design must grow for each caption to fit the room that its
+// control gives it.
+double RatioForCaptions(const FormScale& unscaled) {
   const QStyle* style = QApplication::style();
-  const int radioPadding = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-                           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 8;
-  const TCaptionRoom rooms[] = {
-      {"Run", true, 49, 8},
-      {"Compute", false, 73, 8},
-      {"Distance", false, 73, radioPadding},
-      {"Minutes", false, 73, radioPadding},
-      {"Mils", false, 73, radioPadding},
-      // Labels size to their captions; these two must not run into the
-      // control beside them or past the window's edge.
-      {"tensile strength", false, 160 - 72, 2},
-      {"Mean Dispersion", false, 319 - 232, 2},
-  };
+  const int radioIndicator = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                             style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
   double ratio = 0.0;
-  for (const TCaptionRoom& room : rooms) {
-    const QFontMetrics metrics(room.Bold ? bold : face);
-    const int needed = metrics.horizontalAdvance(QString::fromLatin1(room.Caption)) + room.Padding;
-    ratio = std::max(ratio, static_cast<double>(needed) / room.DesignWidth);
+  const auto need = [&ratio](int needed, int room) { ratio = std::max(ratio, static_cast<double>(needed) / room); };
+  for (const TControlDesign& control : Form1Controls) {
+    const QFont font = unscaled.FontFor(control.Font);
+    switch (control.Kind) {
+      case TControlKind::Label:
+        need(Advance(font, control.Text) + LabelInkOverhang, RoomRightOf(control));
+        break;
+      case TControlKind::Button:
+        need(Advance(font, control.Text) + ButtonCaptionPadding, control.Place.Width);
+        break;
+      case TControlKind::RadioGroup:
+        for (const char* item : Form1TypeItems) {
+          need(Advance(font, item) + radioIndicator + RadioItemPadding, control.Place.Width);
+        }
+        break;
+      case TControlKind::Field:
+        // A field scrolls its text; its height follows the face's.
+        break;
+    }
   }
   return ratio;
 }
 
 }  // namespace
+
+QFont FormScale::FontFor(TFontStyle style) const {
+  QFont font = Font;
+  font.setBold(style != TFontStyle::Window);
+  return font;
+}
 
 QFont StandInFont() {
   QFont face;
@@ -63,10 +93,14 @@ QFont StandInFont() {
 
 int FormScale::Px(int designPixels) const { return qRound(designPixels * Factor); }
 
+QRect FormScale::Rect(const TDesignRect& design) const {
+  return QRect(Px(design.Left), Px(design.Top), Px(design.Width), Px(design.Height));
+}
+
 FormScale ScaleFor(const QFont& face) {
   FormScale scale;
   scale.Font = face;
-  scale.Factor = std::max({1.0, RatioForTextHeight(face), RatioForCaptions(face)});
+  scale.Factor = std::max({1.0, RatioForTextHeight(face), RatioForCaptions(scale)});
   return scale;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
+
+#include "form1_design.h"
 
 namespace orbisan {
 
@@ -14,11 +17,15 @@ struct FormScale {
   double Factor = 1.0;
 
   int Px(int designPixels) const;
+  QRect Rect(const TDesignRect& design) const;
+  QFont FontFor(TFontStyle style) const;
 };
 
 // The free face that our set-up installs, at the design's pixel height.
 QFont StandInFont();
 
+// The factor is measured on the window's own design rows, so that a changed
+// row changes what the scaling makes room for.
 FormScale ScaleFor(const QFont& face);
 
 }  // namespace orbisan
