@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "arithmetic_fault.h"
 #include "number_text.h"
@@ -19,6 +21,14 @@ struct ParseCase {
   std::int32_t position;
 };
 
+// Long texts are built by appending: GCC 12 at -O3 sees a false overlap in
+// the inlined copy of a literal put in front of a string temporary.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text.substr(0, 60) << '"'; }
 
 class ParseRealTest : public ::testing::TestWithParam<ParseCase> {};
@@ -30,7 +40,7 @@ TEST_P(ParseRealTest, GivesValueAndPosition) {
   EXPECT_EQ(r.ErrorPosition, c.position);
 }
 
-const std::string PointZeros150One = "." + std::string(150, '0') + "1e152";
+const std::string PointZeros150One = Joined({".", std::string(150, '0'), "1e152"});
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ParseRealTest,
@@ -74,7 +84,7 @@ TEST(ParseReal, AccumulatesWithTwoRoundingsPerDigit) {
 
 TEST(ParseReal, OverflowFaultsWhileReading) {
   const std::string texts[] = {"1.2e4932", "1e5000", "-1e5000", std::string(4933, '9'),
-                               std::string(5000, '1') + "x", "1" + std::string(4933, '0') + "e-5000"};
+                               Joined({std::string(5000, '1'), "x"}), Joined({"1", std::string(4933, '0'), "e-5000"})};
   for (const std::string& text : texts) {
     try {
       ParseReal(text);
@@ -88,7 +98,7 @@ TEST(ParseReal, OverflowFaultsWhileReading) {
 
 TEST(ParseReal, LongTextsOfZerosStayFinite) {
   EXPECT_EQ(ParseReal(std::string(1 << 20, '0')).Value, 0);
-  const TParseResult tiny = ParseReal("0." + std::string(1 << 20, '0') + "1");
+  const TParseResult tiny = ParseReal(Joined({"0.", std::string(1 << 20, '0'), "1"}));
   EXPECT_EQ(tiny.Value, 0);
   EXPECT_EQ(tiny.ErrorPosition, 0);
 }
