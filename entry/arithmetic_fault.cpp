@@ -2,18 +2,18 @@
 
 namespace orbisan {
 
-const char* FaultMessage(TFaultKind kind) noexcept {
+const char* FaultMessage(FaultKind kind) noexcept {
   switch (kind) {
-    case TFaultKind::fkOverflow:
+    case FaultKind::fkOverflow:
       return "Floating point overflow";
-    case TFaultKind::fkDivisionByZero:
+    case FaultKind::fkDivisionByZero:
       return "Floating point division by zero";
-    case TFaultKind::fkInvalidOperation:
+    case FaultKind::fkInvalidOperation:
       return "Invalid floating point operation";
   }
   return "Invalid floating point operation";
 }
 
-ArithmeticFault::ArithmeticFault(TFaultKind kind) : std::runtime_error(FaultMessage(kind)), kind_(kind) {}
+ArithmeticFault::ArithmeticFault(FaultKind kind) : std::runtime_error(FaultMessage(kind)), kind_(kind) {}
 
 }  // namespace orbisan

@@ -5,7 +5,7 @@
 
 namespace orbisan {
 
-enum class TFaultKind { fkOverflow, fkDivisionByZero, fkInvalidOperation };
+enum class FaultKind { fkOverflow, fkDivisionByZero, fkInvalidOperation };
 
 // The one way an arithmetic fault travels from the code that detects it (by
 // testing a result, never by a processor trap) to the guard around the
@@ -13,16 +13,16 @@ enum class TFaultKind { fkOverflow, fkDivisionByZero, fkInvalidOperation };
 // adds its final ".".
 class ArithmeticFault : public std::runtime_error {
 public:
-  explicit ArithmeticFault(TFaultKind kind);
+  explicit ArithmeticFault(FaultKind kind);
 
-  TFaultKind Kind() const noexcept { return kind_; }
+  FaultKind Kind() const noexcept { return kind_; }
 
 private:
-  TFaultKind kind_;
+  FaultKind kind_;
 };
 
 // "Floating point overflow", "Floating point division by zero" or
 // "Invalid floating point operation".
-const char* FaultMessage(TFaultKind kind) noexcept;
+const char* FaultMessage(FaultKind kind) noexcept;
 
 }  // namespace orbisan

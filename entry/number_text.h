@@ -11,7 +11,7 @@ static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "the numeric rules need the x86 80-bit extended format for long double");
 
-struct TParseResult {
+struct ParseResult {
   long double Value;
   // 0 on success, else the 1-based position of the first character that
   // cannot be accepted; the end of the text counts as length + 1.
@@ -41,7 +41,7 @@ struct TParseResult {
 // Throws ArithmeticFault (overflow) when the accumulator passes the extended
 // range (about 4933 digits, whatever follows them) or the scaled value does
 // ("1.2e4932", "1e5000"; "1e4932" is finite).
-TParseResult ParseReal(std::string_view text);
+ParseResult ParseReal(std::string_view text);
 
 // ok tells whether text is accepted for the inclusive range [min, max]; value
 // is the accepted number, else 0. The parsed value is first narrowed to

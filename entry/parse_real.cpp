@@ -130,7 +130,7 @@ int BitLength(UInt128 x) {
   return low != 0 ? 64 - __builtin_clzll(low) : 0;
 }
 
-[[noreturn]] void RaiseOverflow() { throw ArithmeticFault(TFaultKind::fkOverflow); }
+[[noreturn]] void RaiseOverflow() { throw ArithmeticFault(FaultKind::fkOverflow); }
 
 // The extended value nearest to (top + t) * 2^exponent for some t in [0, 1),
 // t > 0 exactly when `sticky`. top must have at least 66 bits, so that the
@@ -228,7 +228,7 @@ std::int32_t Position(std::size_t index) {
 
 }  // namespace
 
-TParseResult ParseReal(std::string_view text) {
+ParseResult ParseReal(std::string_view text) {
   if (text.empty()) return {0, 1};
   const std::size_t length = text.size();
   std::size_t i = 0;

@@ -35,7 +35,7 @@ class ParseRealTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseRealTest, GivesValueAndPosition) {
   const ParseCase& c = GetParam();
-  const TParseResult r = ParseReal(c.text);
+  const ParseResult r = ParseReal(c.text);
   EXPECT_EQ(ExtendedBits(r.Value), ExtendedBits(c.value));
   EXPECT_EQ(r.ErrorPosition, c.position);
 }
@@ -77,7 +77,7 @@ TEST(ParseReal, AccumulatesWithTwoRoundingsPerDigit) {
   long double expected = 0;
   const std::string text = "36893488147419103233";  // 2^65 + 1
   for (char c : text) expected = expected * 10 + (c - '0');
-  const TParseResult r = ParseReal(text);
+  const ParseResult r = ParseReal(text);
   EXPECT_EQ(ExtendedBits(r.Value), ExtendedBits(expected));
   EXPECT_EQ(r.ErrorPosition, 0);
 }
@@ -90,7 +90,7 @@ TEST(ParseReal, OverflowFaultsWhileReading) {
       ParseReal(text);
       ADD_FAILURE() << "no fault for \"" << text.substr(0, 40) << "\" (" << text.size() << " chars)";
     } catch (const ArithmeticFault& fault) {
-      EXPECT_EQ(fault.Kind(), TFaultKind::fkOverflow);
+      EXPECT_EQ(fault.Kind(), FaultKind::fkOverflow);
       EXPECT_STREQ(fault.what(), "Floating point overflow");
     }
   }
@@ -98,7 +98,7 @@ TEST(ParseReal, OverflowFaultsWhileReading) {
 
 TEST(ParseReal, LongTextsOfZerosStayFinite) {
   EXPECT_EQ(ParseReal(std::string(1 << 20, '0')).Value, 0);
-  const TParseResult tiny = ParseReal(Joined({"0.", std::string(1 << 20, '0'), "1"}));
+  const ParseResult tiny = ParseReal(Joined({"0.", std::string(1 << 20, '0'), "1"}));
   EXPECT_EQ(tiny.Value, 0);
   EXPECT_EQ(tiny.ErrorPosition, 0);
 }

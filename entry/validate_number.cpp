@@ -8,7 +8,7 @@ namespace {
 
 double NarrowToDouble(long double value) {
   const double narrowed = static_cast<double>(value);
-  if (std::isinf(narrowed) && !std::isinf(value)) throw ArithmeticFault(TFaultKind::fkOverflow);
+  if (std::isinf(narrowed) && !std::isinf(value)) throw ArithmeticFault(FaultKind::fkOverflow);
   return narrowed;
 }
 
@@ -17,7 +17,7 @@ double NarrowToDouble(long double value) {
 void ValidateNumber(std::string_view text, double& value, bool& ok, double min, double max) {
   ok = false;
   value = 0;
-  const TParseResult parsed = ParseReal(text);
+  const ParseResult parsed = ParseReal(text);
   // Narrowed before anything else is looked at: a malformed text whose
   // digits already pass the double range faults rather than being rejected.
   const double number = NarrowToDouble(parsed.Value);

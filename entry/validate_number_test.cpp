@@ -59,7 +59,7 @@ TEST(ValidateNumber, NarrowingOverflowFaultsBeforeAnyOtherTest) {
       ValidateNumber(text, value, ok, 0, 60);
       ADD_FAILURE() << "no fault for \"" << text.substr(0, 40) << "\"";
     } catch (const ArithmeticFault& fault) {
-      EXPECT_EQ(fault.Kind(), TFaultKind::fkOverflow);
+      EXPECT_EQ(fault.Kind(), FaultKind::fkOverflow);
     }
   }
 }

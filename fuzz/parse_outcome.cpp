@@ -5,11 +5,11 @@
 
 namespace orbisan::fuzz {
 
-std::optional<TParseResult> ParseOrFault(std::string_view text) {
+std::optional<ParseResult> ParseOrFault(std::string_view text) {
   try {
     return ParseReal(text);
   } catch (const ArithmeticFault& fault) {
-    Require(fault.Kind() == TFaultKind::fkOverflow, "reading a number raises no fault but overflow", text);
+    Require(fault.Kind() == FaultKind::fkOverflow, "reading a number raises no fault but overflow", text);
     return std::nullopt;
   }
 }

@@ -9,6 +9,6 @@ namespace orbisan::fuzz {
 
 // ParseReal's answer, or nullopt when it raised the overflow fault. Any
 // other fault kind fails the run: reading a number can only overflow.
-std::optional<TParseResult> ParseOrFault(std::string_view text);
+std::optional<ParseResult> ParseOrFault(std::string_view text);
 
 }  // namespace orbisan::fuzz

@@ -20,7 +20,7 @@ bool SameExtended(long double a, long double b) {
 
 void CheckParseReal(std::string_view text) {
   const orbisan::reference::ParseOutcome expected = orbisan::reference::ParseReal(text);
-  const std::optional<orbisan::TParseResult> got = orbisan::fuzz::ParseOrFault(text);
+  const std::optional<orbisan::ParseResult> got = orbisan::fuzz::ParseOrFault(text);
   Require(got.has_value() == !expected.OverflowFault, got ? "the overflow fault is missing" : "an overflow fault where none is due", text);
   if (!got) return;
 

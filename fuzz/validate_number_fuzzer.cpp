@@ -19,12 +19,12 @@ namespace {
 
 using orbisan::fuzz::Require;
 
-struct TRange {
+struct Range {
   double Min;
   double Max;
 };
 
-constexpr std::array<TRange, 7> FieldRanges = {{
+constexpr std::array<Range, 7> FieldRanges = {{
     {10000, 90000},
     {2, 99},
     {1, 5},
@@ -43,32 +43,32 @@ double FiniteFromBits(const std::uint8_t* bytes) {
 
 bool SameDouble(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
-struct TVerdict {
+struct Verdict {
   bool Faulted = false;
   bool Ok = false;
   double Value = 0;
 };
 
-TVerdict Predict(std::string_view text, TRange range) {
+Verdict Predict(std::string_view text, Range range) {
   const orbisan::reference::ValidateOutcome expected = orbisan::reference::ValidateNumber(text, range.Min, range.Max);
   return {expected.OverflowFault, expected.Ok, expected.Value};
 }
 
-TVerdict Validate(std::string_view text, TRange range) {
+Verdict Validate(std::string_view text, Range range) {
   // Deliberately wrong starting values: both outputs must be written.
-  TVerdict verdict{false, true, 12345.0};
+  Verdict verdict{false, true, 12345.0};
   try {
     orbisan::ValidateNumber(text, verdict.Value, verdict.Ok, range.Min, range.Max);
   } catch (const orbisan::ArithmeticFault& fault) {
-    Require(fault.Kind() == orbisan::TFaultKind::fkOverflow, "validation raises no fault but overflow", text);
+    Require(fault.Kind() == orbisan::FaultKind::fkOverflow, "validation raises no fault but overflow", text);
     verdict.Faulted = true;
   }
   return verdict;
 }
 
-void CheckValidateNumber(std::string_view text, TRange range) {
-  const TVerdict expected = Predict(text, range);
-  const TVerdict got = Validate(text, range);
+void CheckValidateNumber(std::string_view text, Range range) {
+  const Verdict expected = Predict(text, range);
+  const Verdict got = Validate(text, range);
   Require(got.Faulted == expected.Faulted, got.Faulted ? "an overflow fault where none is due" : "the overflow fault is missing", text);
   Require(!got.Ok || !got.Faulted, "a faulting text is not accepted", text);
   Require(got.Ok == expected.Ok, expected.Ok ? "a number in range is rejected" : "a text is accepted against the rules", text);
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t selector = data[0];
   ++data;
   --size;
-  TRange range;
+  Range range;
   if (selector < FieldRanges.size()) {
     range = FieldRanges[selector];
   } else {

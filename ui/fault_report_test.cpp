@@ -39,9 +39,9 @@ TEST(GuardTest, ShowsWhatEscapesAHandlerAndReturns) {
     const char* Shown;
   };
   const Row rows[] = {
-      {"overflow", [] { throw ArithmeticFault(TFaultKind::fkOverflow); }, "Floating point overflow."},
-      {"division", [] { throw ArithmeticFault(TFaultKind::fkDivisionByZero); }, "Floating point division by zero."},
-      {"invalid", [] { throw ArithmeticFault(TFaultKind::fkInvalidOperation); }, "Invalid floating point operation."},
+      {"overflow", [] { throw ArithmeticFault(FaultKind::fkOverflow); }, "Floating point overflow."},
+      {"division", [] { throw ArithmeticFault(FaultKind::fkDivisionByZero); }, "Floating point division by zero."},
+      {"invalid", [] { throw ArithmeticFault(FaultKind::fkInvalidOperation); }, "Invalid floating point operation."},
       {"other error", [] { throw std::runtime_error("Out of cheese"); }, "Out of cheese."},
       {"not an error", [] { throw 42; }, "Unknown error."},
   };
@@ -75,7 +75,7 @@ TEST_F(FaultTest, OverflowShowsTheBoxAndLeavesEverythingElseAsItWas) {
   ModalBoxCatcher catcher;
   PasteOver(Form().Edit1, QStringLiteral("1e400"));
 
-  const TBoxSeen& box = catcher.Seen();
+  const BoxSeen& box = catcher.Seen();
   ASSERT_TRUE(box.Seen);
   EXPECT_EQ(box.Text, QStringLiteral("Floating point overflow."));
   EXPECT_EQ(box.Title, ApplicationTitle());

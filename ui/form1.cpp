@@ -33,9 +33,9 @@ constexpr std::array<PushButton* TForm1::*, 2> ButtonMembers{&TForm1::Button1, &
 
 // Every member has its one row and every row its member; no two stops share
 // a place in the tab sequence.
-constexpr std::size_t RowsOf(TControlKind kind, std::size_t members) {
+constexpr std::size_t RowsOf(ControlKind kind, std::size_t members) {
   std::size_t rows = 0;
-  for (const TControlDesign& row : Form1Controls) {
+  for (const ControlDesign& row : Form1Controls) {
     if (row.Kind != kind) continue;
     if (row.Number < 1 || static_cast<std::size_t>(row.Number) > members) return 0;
     ++rows;
@@ -45,18 +45,18 @@ constexpr std::size_t RowsOf(TControlKind kind, std::size_t members) {
 constexpr bool RowsAreDistinct() {
   for (std::size_t first = 0; first < Form1Controls.size(); ++first) {
     for (std::size_t second = first + 1; second < Form1Controls.size(); ++second) {
-      const TControlDesign& one = Form1Controls[first];
-      const TControlDesign& other = Form1Controls[second];
+      const ControlDesign& one = Form1Controls[first];
+      const ControlDesign& other = Form1Controls[second];
       if (one.Kind == other.Kind && one.Number == other.Number) return false;
       if (one.TabPosition != NoTabStop && one.TabPosition == other.TabPosition) return false;
     }
   }
   return true;
 }
-static_assert(RowsOf(TControlKind::Label, LabelMembers.size()) == LabelMembers.size());
-static_assert(RowsOf(TControlKind::Field, FieldMembers.size()) == FieldMembers.size());
-static_assert(RowsOf(TControlKind::Button, ButtonMembers.size()) == ButtonMembers.size());
-static_assert(RowsOf(TControlKind::RadioGroup, 1) == 1);
+static_assert(RowsOf(ControlKind::Label, LabelMembers.size()) == LabelMembers.size());
+static_assert(RowsOf(ControlKind::Field, FieldMembers.size()) == FieldMembers.size());
+static_assert(RowsOf(ControlKind::Button, ButtonMembers.size()) == ButtonMembers.size());
+static_assert(RowsOf(ControlKind::RadioGroup, 1) == 1);
 static_assert(RowsAreDistinct());
 
 template <typename Member, std::size_t Count>
@@ -70,7 +70,7 @@ QString Text(const std::string& bytes) { return QString::fromLatin1(bytes.data()
 
 // One entry field's range, its message on rejection and where an accepted
 // value goes. The tensile field also owns the "BHN" result beside it.
-struct TForm1::TEntryRule {
+struct TForm1::EntryRule {
   FieldBox* TForm1::*Field;
   double Min;
   double Max;
@@ -79,8 +79,8 @@ struct TForm1::TEntryRule {
   bool HardnessFollows;
 };
 
-const TForm1::TEntryRule& TForm1::RuleFor(FieldBox* TForm1::*entry) {
-  static const std::array<TEntryRule, 7> rules{{
+const TForm1::EntryRule& TForm1::RuleFor(FieldBox* TForm1::*entry) {
+  static const std::array<EntryRule, 7> rules{{
       {&TForm1::Edit1, 10000, 90000, "Error out of range (10000-90000).",
        [](double value) { BallisticState.FCoefficient = value; }, false},
       {&TForm1::Edit2, 2, 99, "Error out of range (2-99).", [](double value) { BallisticState.Mass = value; },
@@ -98,7 +98,7 @@ const TForm1::TEntryRule& TForm1::RuleFor(FieldBox* TForm1::*entry) {
       {&TForm1::Edit10, 0.1, 30, "Error out of range (.1-30).",
        [](double value) { BallisticState.MeanDispersion = value; }, false},
   }};
-  const auto rule = std::find_if(rules.begin(), rules.end(), [entry](const TEntryRule& each) { return each.Field == entry; });
+  const auto rule = std::find_if(rules.begin(), rules.end(), [entry](const EntryRule& each) { return each.Field == entry; });
   if (rule == rules.end()) throw std::out_of_range("no entry rule for this field");
   return *rule;
 }
@@ -150,7 +150,7 @@ void TForm1::FitOnScreen() {
   const QRect client = geometry();
   const QMargins frameMargins(client.left() - frame.left(), client.top() - frame.top(),
                               frame.right() - client.right(), frame.bottom() - client.bottom());
-  const TPlacement placement =
+  const Placement placement =
       PlaceOnScreen(screen()->availableGeometry(), frame.topLeft(), client.size(), frameMargins);
   if (placement.FramePosition != frame.topLeft()) move(placement.FramePosition);
   if (placement.ClientSize != client.size()) resize(placement.ClientSize);
@@ -158,19 +158,19 @@ void TForm1::FitOnScreen() {
 
 void TForm1::CreateControls() {
   QMap<int, QWidget*> tabStops;
-  for (const TControlDesign& design : Form1Controls) {
+  for (const ControlDesign& design : Form1Controls) {
     QWidget* control = nullptr;
     switch (design.Kind) {
-      case TControlKind::Label:
+      case ControlKind::Label:
         control = this->*MemberNumbered(LabelMembers, design.Number) = AddLabel(design);
         break;
-      case TControlKind::Field:
+      case ControlKind::Field:
         control = this->*MemberNumbered(FieldMembers, design.Number) = AddField(design);
         break;
-      case TControlKind::Button:
+      case ControlKind::Button:
         control = this->*MemberNumbered(ButtonMembers, design.Number) = AddButton(design);
         break;
-      case TControlKind::RadioGroup:
+      case ControlKind::RadioGroup:
         control = RadioGroup1 = AddRadioGroup(design);
         break;
     }
@@ -183,26 +183,26 @@ void TForm1::CreateControls() {
   canvas_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
-QLabel* TForm1::AddLabel(const TControlDesign& design) {
+QLabel* TForm1::AddLabel(const ControlDesign& design) {
   auto* label = new QLabel(QString::fromLatin1(design.Text), canvas_);
   label->adjustSize();
   label->move(scale_.Rect(design.Place).topLeft());
   return label;
 }
 
-FieldBox* TForm1::AddField(const TControlDesign& design) {
+FieldBox* TForm1::AddField(const ControlDesign& design) {
   auto* field = new FieldBox(QString::fromLatin1(design.Text), canvas_);
   Place(field, design);
   return field;
 }
 
-PushButton* TForm1::AddButton(const TControlDesign& design) {
+PushButton* TForm1::AddButton(const ControlDesign& design) {
   auto* button = new PushButton(QString::fromLatin1(design.Text), canvas_);
   Place(button, design);
   return button;
 }
 
-RadioGroup* TForm1::AddRadioGroup(const TControlDesign& design) {
+RadioGroup* TForm1::AddRadioGroup(const ControlDesign& design) {
   QStringList items;
   for (const char* item : Form1TypeItems) items.append(QString::fromLatin1(item));
   auto* group = new RadioGroup(QString::fromLatin1(design.Text), items, dtDistance, canvas_);
@@ -210,9 +210,9 @@ RadioGroup* TForm1::AddRadioGroup(const TControlDesign& design) {
   return group;
 }
 
-void TForm1::Place(QWidget* control, const TControlDesign& design) {
-  if (design.Font != TFontStyle::Window) control->setFont(scale_.FontFor(design.Font));
-  if (design.Font == TFontStyle::BoldBlack) {
+void TForm1::Place(QWidget* control, const ControlDesign& design) {
+  if (design.Font != FontStyle::Window) control->setFont(scale_.FontFor(design.Font));
+  if (design.Font == FontStyle::BoldBlack) {
     QPalette black = control->palette();
     black.setColor(QPalette::Text, Qt::black);
     control->setPalette(black);
@@ -283,7 +283,7 @@ void TForm1::Edit10Change() { ValidateEntry(&TForm1::Edit10); }
 // The order matters when ValidateNumber faults: by then the field is back in
 // the window colour and nothing else has changed.
 void TForm1::ValidateEntry(FieldBox* TForm1::*entry) {
-  const TEntryRule& rule = RuleFor(entry);
+  const EntryRule& rule = RuleFor(entry);
   FieldBox* field = this->*entry;
   field->SetBackground(WindowColour());
   const std::string text = field->SingleByte();

@@ -81,17 +81,17 @@ public:
   double ScaleFactor() const { return scale_.Factor; }
 
 private:
-  struct TEntryRule;
-  static const TEntryRule& RuleFor(FieldBox* TForm1::*entry);
+  struct EntryRule;
+  static const EntryRule& RuleFor(FieldBox* TForm1::*entry);
 
   void SetUpWindow();
   void PlaceWindow();
   void CreateControls();
-  QLabel* AddLabel(const TControlDesign& design);
-  FieldBox* AddField(const TControlDesign& design);
-  PushButton* AddButton(const TControlDesign& design);
-  RadioGroup* AddRadioGroup(const TControlDesign& design);
-  void Place(QWidget* control, const TControlDesign& design);
+  QLabel* AddLabel(const ControlDesign& design);
+  FieldBox* AddField(const ControlDesign& design);
+  PushButton* AddButton(const ControlDesign& design);
+  RadioGroup* AddRadioGroup(const ControlDesign& design);
+  void Place(QWidget* control, const ControlDesign& design);
   void PairLabelsWithFields();
   void SetTabOrder(const QMap<int, QWidget*>& tabStops);
   void ConnectHandlers();

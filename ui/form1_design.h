@@ -9,11 +9,11 @@
 
 namespace orbisan {
 
-enum class TControlKind { Label, Field, Button, RadioGroup };
+enum class ControlKind { Label, Field, Button, RadioGroup };
 
-enum class TFontStyle { Window, Bold, BoldBlack };
+enum class FontStyle { Window, Bold, BoldBlack };
 
-struct TDesignRect {
+struct DesignRect {
   int Left;
   int Top;
   int Width;
@@ -25,20 +25,20 @@ struct TDesignRect {
 
 inline constexpr int NoTabStop = -1;
 
-struct TControlDesign {
-  TControlKind Kind;
+struct ControlDesign {
+  ControlKind Kind;
   // The control's number among those of its kind: Edit7 is the field numbered
   // 7, and each label names the field of its own number.
   int Number;
   const char* Text;  // a caption or an initial text
   // A label keeps only the top left of its rectangle and sizes itself to its
   // caption in whatever face the window has.
-  TDesignRect Place;
+  DesignRect Place;
   int TabPosition = NoTabStop;
-  TFontStyle Font = TFontStyle::Window;
+  FontStyle Font = FontStyle::Window;
 };
 
-struct TWindowDesign {
+struct WindowDesign {
   const char* Caption;
   int Left;
   int Top;
@@ -48,40 +48,40 @@ struct TWindowDesign {
   int StatusFirstSectionWidth;
 };
 
-inline constexpr TWindowDesign Form1Window{"Orbisan 1.0", 215, 122, 319, 242, 19, 50};
+inline constexpr WindowDesign Form1Window{"Orbisan 1.0", 215, 122, 319, 242, 19, 50};
 
 // The items of the one radio group, whose index is the dispersion type.
 inline constexpr std::array<const char*, 3> Form1TypeItems{"Distance", "Minutes", "Mils"};
 
 // No control holds tab position 7.
-inline constexpr std::array<TControlDesign, 27> Form1Controls{{
-    {TControlKind::Label, 1, "F(e/d,a)", {8, 16, 38, 13}},
-    {TControlKind::Field, 1, "47000", {8, 32, 49, 21}, 0},
-    {TControlKind::Label, 2, "mass", {8, 64, 24, 13}},
-    {TControlKind::Field, 2, "15", {8, 80, 41, 21}, 1},
-    {TControlKind::Label, 3, "diameter", {8, 112, 40, 13}},
-    {TControlKind::Field, 3, "3.0", {8, 128, 41, 21}, 2},
-    {TControlKind::Label, 4, "e/d", {80, 16, 17, 13}},
-    {TControlKind::Field, 4, "1.0", {80, 32, 41, 21}, 3},
-    {TControlKind::Label, 5, "tensile strength", {72, 64, 71, 13}},
-    {TControlKind::Field, 5, "115000", {80, 80, 49, 21}, 4},
-    {TControlKind::Label, 6, "VLimit", {80, 136, 28, 13}},
-    {TControlKind::Field, 6, "0", {80, 152, 57, 21}, 5, TFontStyle::BoldBlack},
-    {TControlKind::Button, 1, "Run", {80, 184, 49, 25}, 6, TFontStyle::Bold},
-    {TControlKind::Label, 7, "angle", {8, 160, 26, 13}},
-    {TControlKind::Field, 7, "0", {8, 176, 41, 21}, 8},
-    {TControlKind::Label, 8, "Armor", {160, 136, 27, 13}},
-    {TControlKind::Field, 8, "0", {160, 152, 49, 21}, 9, TFontStyle::Bold},
-    {TControlKind::Label, 9, "BHN", {160, 64, 23, 13}},
-    {TControlKind::Field, 9, "237", {160, 80, 49, 21}, 10},
-    {TControlKind::Label, 10, "Mean Dispersion", {232, 8, 79, 13}},
-    {TControlKind::Field, 10, ".3", {232, 24, 73, 21}, 11},
-    {TControlKind::RadioGroup, 1, "Type", {232, 48, 73, 65}, 12},
-    {TControlKind::Label, 11, "50% Zone", {240, 184, 48, 13}},
-    {TControlKind::Field, 11, "0", {232, 200, 73, 21}, 13},
-    {TControlKind::Button, 2, "Compute", {232, 120, 73, 17}, 14},
-    {TControlKind::Label, 12, "Std. dev", {240, 144, 40, 13}},
-    {TControlKind::Field, 12, "0", {232, 160, 73, 21}, 15},
+inline constexpr std::array<ControlDesign, 27> Form1Controls{{
+    {ControlKind::Label, 1, "F(e/d,a)", {8, 16, 38, 13}},
+    {ControlKind::Field, 1, "47000", {8, 32, 49, 21}, 0},
+    {ControlKind::Label, 2, "mass", {8, 64, 24, 13}},
+    {ControlKind::Field, 2, "15", {8, 80, 41, 21}, 1},
+    {ControlKind::Label, 3, "diameter", {8, 112, 40, 13}},
+    {ControlKind::Field, 3, "3.0", {8, 128, 41, 21}, 2},
+    {ControlKind::Label, 4, "e/d", {80, 16, 17, 13}},
+    {ControlKind::Field, 4, "1.0", {80, 32, 41, 21}, 3},
+    {ControlKind::Label, 5, "tensile strength", {72, 64, 71, 13}},
+    {ControlKind::Field, 5, "115000", {80, 80, 49, 21}, 4},
+    {ControlKind::Label, 6, "VLimit", {80, 136, 28, 13}},
+    {ControlKind::Field, 6, "0", {80, 152, 57, 21}, 5, FontStyle::BoldBlack},
+    {ControlKind::Button, 1, "Run", {80, 184, 49, 25}, 6, FontStyle::Bold},
+    {ControlKind::Label, 7, "angle", {8, 160, 26, 13}},
+    {ControlKind::Field, 7, "0", {8, 176, 41, 21}, 8},
+    {ControlKind::Label, 8, "Armor", {160, 136, 27, 13}},
+    {ControlKind::Field, 8, "0", {160, 152, 49, 21}, 9, FontStyle::Bold},
+    {ControlKind::Label, 9, "BHN", {160, 64, 23, 13}},
+    {ControlKind::Field, 9, "237", {160, 80, 49, 21}, 10},
+    {ControlKind::Label, 10, "Mean Dispersion", {232, 8, 79, 13}},
+    {ControlKind::Field, 10, ".3", {232, 24, 73, 21}, 11},
+    {ControlKind::RadioGroup, 1, "Type", {232, 48, 73, 65}, 12},
+    {ControlKind::Label, 11, "50% Zone", {240, 184, 48, 13}},
+    {ControlKind::Field, 11, "0", {232, 200, 73, 21}, 13},
+    {ControlKind::Button, 2, "Compute", {232, 120, 73, 17}, 14},
+    {ControlKind::Label, 12, "Std. dev", {240, 144, 40, 13}},
+    {ControlKind::Field, 12, "0", {232, 160, 73, 21}, 15},
 }};
 
 }  // namespace orbisan

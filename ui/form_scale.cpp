@@ -30,9 +30,9 @@ double RatioForTextHeight(const QFont& face) { return QFontMetrics(face).height(
 
 // Labels size to their captions; each must not run into the next control to
 // its right on its line, nor past the window's edge.
-int RoomRightOf(const TControlDesign& label) {
+int RoomRightOf(const ControlDesign& label) {
   int right = Form1Window.ClientWidth;
-  for (const TControlDesign& other : Form1Controls) {
+  for (const ControlDesign& other : Form1Controls) {
     const bool sameLine = other.Place.Top < label.Place.Bottom() && label.Place.Top < other.Place.Bottom();
     if (sameLine && other.Place.Left > label.Place.Left) right = std::min(right, other.Place.Left);
   }
@@ -51,21 +51,21 @@ double RatioForCaptions(const FormScale& unscaled) {
                              style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
   double ratio = 0.0;
   const auto need = [&ratio](int needed, int room) { ratio = std::max(ratio, static_cast<double>(needed) / room); };
-  for (const TControlDesign& control : Form1Controls) {
+  for (const ControlDesign& control : Form1Controls) {
     const QFont font = unscaled.FontFor(control.Font);
     switch (control.Kind) {
-      case TControlKind::Label:
+      case ControlKind::Label:
         need(Advance(font, control.Text) + LabelInkOverhang, RoomRightOf(control));
         break;
-      case TControlKind::Button:
+      case ControlKind::Button:
         need(Advance(font, control.Text) + ButtonCaptionPadding, control.Place.Width);
         break;
-      case TControlKind::RadioGroup:
+      case ControlKind::RadioGroup:
         for (const char* item : Form1TypeItems) {
           need(Advance(font, item) + radioIndicator + RadioItemPadding, control.Place.Width);
         }
         break;
-      case TControlKind::Field:
+      case ControlKind::Field:
         // A field scrolls its text; its height follows the face's.
         break;
     }
@@ -75,9 +75,9 @@ double RatioForCaptions(const FormScale& unscaled) {
 
 }  // namespace
 
-QFont FormScale::FontFor(TFontStyle style) const {
+QFont FormScale::FontFor(FontStyle style) const {
   QFont font = Font;
-  font.setBold(style != TFontStyle::Window);
+  font.setBold(style != FontStyle::Window);
   return font;
 }
 
@@ -93,7 +93,7 @@ QFont StandInFont() {
 
 int FormScale::Px(int designPixels) const { return qRound(designPixels * Factor); }
 
-QRect FormScale::Rect(const TDesignRect& design) const {
+QRect FormScale::Rect(const DesignRect& design) const {
   return QRect(Px(design.Left), Px(design.Top), Px(design.Width), Px(design.Height));
 }
 

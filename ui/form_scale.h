@@ -17,8 +17,8 @@ struct FormScale {
   double Factor = 1.0;
 
   int Px(int designPixels) const;
-  QRect Rect(const TDesignRect& design) const;
-  QFont FontFor(TFontStyle style) const;
+  QRect Rect(const DesignRect& design) const;
+  QFont FontFor(FontStyle style) const;
 };
 
 // The free face that our set-up installs, at the design's pixel height.

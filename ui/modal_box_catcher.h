@@ -9,7 +9,7 @@
 namespace orbisan::testing {
 
 // What an application-modal message box showed while it was open.
-struct TBoxSeen {
+struct BoxSeen {
   bool Seen = false;
   QString Text;
   QString Title;
@@ -30,15 +30,15 @@ public:
   }
 
   // The first box, or Seen == false if none was shown.
-  TBoxSeen Seen() const { return boxes_.isEmpty() ? TBoxSeen{} : boxes_.first(); }
-  const QList<TBoxSeen>& Boxes() const { return boxes_; }
+  BoxSeen Seen() const { return boxes_.isEmpty() ? BoxSeen{} : boxes_.first(); }
+  const QList<BoxSeen>& Boxes() const { return boxes_; }
   qsizetype Count() const { return boxes_.size(); }
 
 private:
   void Catch() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
-    TBoxSeen seen;
+    BoxSeen seen;
     seen.Seen = true;
     seen.Text = box->text();
     seen.Title = box->windowTitle();
@@ -55,7 +55,7 @@ private:
   }
 
   QTimer poll_;
-  QList<TBoxSeen> boxes_;
+  QList<BoxSeen> boxes_;
 };
 
 }  // namespace orbisan::testing

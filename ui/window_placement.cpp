@@ -5,14 +5,14 @@
 namespace orbisan {
 namespace {
 
-struct TSpan {
+struct Span {
   int Start;
   int Length;
 };
 
 // One axis: the frame's span inside the area's span, moved as little as
 // possible, and no longer than the area.
-TSpan FitSpan(int areaStart, int areaLength, int wantedStart, int frameLength) {
+Span FitSpan(int areaStart, int areaLength, int wantedStart, int frameLength) {
   const int length = std::min(frameLength, areaLength);
   const int lastStart = areaStart + areaLength - length;
   return {std::clamp(wantedStart, areaStart, lastStart), length};
@@ -20,12 +20,12 @@ TSpan FitSpan(int areaStart, int areaLength, int wantedStart, int frameLength) {
 
 }  // namespace
 
-TPlacement PlaceOnScreen(const QRect& available, const QPoint& wantedFramePosition, const QSize& clientSize,
+Placement PlaceOnScreen(const QRect& available, const QPoint& wantedFramePosition, const QSize& clientSize,
                          const QMargins& frame) {
   const int frameWidth = clientSize.width() + frame.left() + frame.right();
   const int frameHeight = clientSize.height() + frame.top() + frame.bottom();
-  const TSpan across = FitSpan(available.left(), available.width(), wantedFramePosition.x(), frameWidth);
-  const TSpan down = FitSpan(available.top(), available.height(), wantedFramePosition.y(), frameHeight);
+  const Span across = FitSpan(available.left(), available.width(), wantedFramePosition.x(), frameWidth);
+  const Span down = FitSpan(available.top(), available.height(), wantedFramePosition.y(), frameHeight);
   return {QPoint(across.Start, down.Start),
           QSize(across.Length - frame.left() - frame.right(), down.Length - frame.top() - frame.bottom())};
 }

@@ -11,7 +11,7 @@ struct PlacementCase {
   const char* Name;
   QRect Available;
   QMargins Frame;
-  TPlacement Expected;
+  Placement Expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const PlacementCase& c) {
@@ -29,7 +29,7 @@ class PlaceOnScreenTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(PlaceOnScreenTest, KeepsTheDesignedPlaceOrShowsTheWholeWindow) {
   const PlacementCase& c = GetParam();
-  const TPlacement placed = PlaceOnScreen(c.Available, Designed, Client, c.Frame);
+  const Placement placed = PlaceOnScreen(c.Available, Designed, Client, c.Frame);
   EXPECT_EQ(placed.FramePosition, c.Expected.FramePosition);
   EXPECT_EQ(placed.ClientSize, c.Expected.ClientSize);
   const QRect frame(placed.FramePosition, placed.ClientSize.grownBy(c.Frame));

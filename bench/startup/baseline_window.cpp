@@ -19,13 +19,13 @@
 
 namespace {
 
-using orbisan::TControlDesign;
-using orbisan::TControlKind;
-using orbisan::TFontStyle;
+using orbisan::ControlDesign;
+using orbisan::ControlKind;
+using orbisan::FontStyle;
 
-void Put(QWidget& widget, const TControlDesign& design) {
+void Put(QWidget& widget, const ControlDesign& design) {
   widget.setGeometry(design.Place.Left, design.Place.Top, design.Place.Width, design.Place.Height);
-  if (design.Font != TFontStyle::Window) {
+  if (design.Font != FontStyle::Window) {
     QFont bold = widget.font();
     bold.setBold(true);
     widget.setFont(bold);
@@ -38,26 +38,26 @@ public:
     setWindowTitle(QStringLiteral("Orbisan baseline"));
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    for (const TControlDesign& design : orbisan::Form1Controls) Put(AddControl(*client, design), design);
+    for (const ControlDesign& design : orbisan::Form1Controls) Put(AddControl(*client, design), design);
     AddStatusSections();
     move(orbisan::Form1Window.Left, orbisan::Form1Window.Top);
     resize(orbisan::Form1Window.ClientWidth, orbisan::Form1Window.ClientHeight);
   }
 
 private:
-  static QWidget& AddControl(QWidget& client, const TControlDesign& design) {
+  static QWidget& AddControl(QWidget& client, const ControlDesign& design) {
     const QString text = QString::fromLatin1(design.Text);
     switch (design.Kind) {
-      case TControlKind::Label:
+      case ControlKind::Label:
         return *new QLabel(text, &client);
-      case TControlKind::Field: {
+      case ControlKind::Field: {
         auto* edit = new QLineEdit(text, &client);
         edit->setMaxLength(std::numeric_limits<int>::max());
         return *edit;
       }
-      case TControlKind::Button:
+      case ControlKind::Button:
         return *new QPushButton(text, &client);
-      case TControlKind::RadioGroup:
+      case ControlKind::RadioGroup:
         return AddRadioGroup(client, text);
     }
     return client;

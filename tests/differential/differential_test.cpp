@@ -119,10 +119,10 @@ const reference::ParseOutcome OtherException{false, -1, -1};
 
 reference::ParseOutcome ObservedParse(std::string_view text) {
   try {
-    const TParseResult result = ParseReal(text);
+    const ParseResult result = ParseReal(text);
     return {false, result.Value, result.ErrorPosition};
   } catch (const ArithmeticFault& fault) {
-    if (fault.Kind() == TFaultKind::fkOverflow) return {true, 0, 0};
+    if (fault.Kind() == FaultKind::fkOverflow) return {true, 0, 0};
   } catch (const std::exception&) {
   }
   return OtherException;
@@ -155,7 +155,7 @@ TEST(DifferentialTest, ValidateNumberAgreesWithTheReference) {
     try {
       ValidateNumber(text, actual.Value, actual.Ok, range.Min, range.Max);
     } catch (const ArithmeticFault& fault) {
-      actual = {fault.Kind() == TFaultKind::fkOverflow, false, -1};
+      actual = {fault.Kind() == FaultKind::fkOverflow, false, -1};
     } catch (const std::exception&) {
       actual = {false, false, -1};  // rejected values are 0, so this never matches
     }

@@ -168,7 +168,7 @@ long double ExtendedConstant(const char* decimal) {
 }  // namespace
 
 ParseOutcome ParseReal(std::string_view text) {
-  const TNumberShape shape = RecogniseNumber(text);
+  const NumberShape shape = RecogniseNumber(text);
   // Times ten, then plus the digit, each step rounded to the extended format;
   // the digits of a malformed text up to its error count too.
   Real accumulator(Extended.Precision);

@@ -6,23 +6,23 @@
 namespace orbisan::reference {
 namespace {
 
-enum class TState { Blanks, Signed, Whole, Fraction, ExponentMark, ExponentSign, ExponentDigits };
+enum class GrammarState { Blanks, Signed, Whole, Fraction, ExponentMark, ExponentSign, ExponentDigits };
 
-enum class TCharClass { Blank, Sign, Digit, Point, ExponentLetter, Other };
+enum class CharClass { Blank, Sign, Digit, Point, ExponentLetter, Other };
 
-TCharClass Classify(char c) {
-  if (c == ' ') return TCharClass::Blank;
-  if (c == '+' || c == '-') return TCharClass::Sign;
-  if (c >= '0' && c <= '9') return TCharClass::Digit;
-  if (c == '.') return TCharClass::Point;
-  if (c == 'e' || c == 'E') return TCharClass::ExponentLetter;
-  return TCharClass::Other;
+CharClass Classify(char c) {
+  if (c == ' ') return CharClass::Blank;
+  if (c == '+' || c == '-') return CharClass::Sign;
+  if (c >= '0' && c <= '9') return CharClass::Digit;
+  if (c == '.') return CharClass::Point;
+  if (c == 'e' || c == 'E') return CharClass::ExponentLetter;
+  return CharClass::Other;
 }
 
 // The grammar as a transition table; an empty result rejects the character.
-std::optional<TState> Next(TState state, TCharClass c) {
-  using S = TState;
-  using C = TCharClass;
+std::optional<GrammarState> Next(GrammarState state, CharClass c) {
+  using S = GrammarState;
+  using C = CharClass;
   switch (state) {
     case S::Blanks:
       if (c == C::Blank) return S::Blanks;
@@ -50,28 +50,28 @@ std::optional<TState> Next(TState state, TCharClass c) {
 }
 
 // A text may end only after the mantissa or after an exponent digit.
-bool MayEndIn(TState state) {
-  return state == TState::Whole || state == TState::Fraction || state == TState::ExponentDigits;
+bool MayEndIn(GrammarState state) {
+  return state == GrammarState::Whole || state == GrammarState::Fraction || state == GrammarState::ExponentDigits;
 }
 
 }  // namespace
 
-TNumberShape RecogniseNumber(std::string_view text) {
-  TNumberShape shape;
-  TState state = TState::Blanks;
+NumberShape RecogniseNumber(std::string_view text) {
+  NumberShape shape;
+  GrammarState state = GrammarState::Blanks;
   bool exponentNegative = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const std::optional<TState> next = Next(state, Classify(c));
+    const std::optional<GrammarState> next = Next(state, Classify(c));
     if (!next) {
       shape.ErrorPosition = static_cast<std::int64_t>(i) + 1;
       return shape;
     }
-    if (*next == TState::Signed) shape.Negative = c == '-';
-    if (*next == TState::ExponentSign) exponentNegative = c == '-';
-    if (*next == TState::Fraction && c != '.') ++shape.DigitsAfterPoint;
-    if ((*next == TState::Whole || *next == TState::Fraction) && c != '.') shape.MantissaDigits.push_back(c);
-    if (*next == TState::ExponentDigits) {
+    if (*next == GrammarState::Signed) shape.Negative = c == '-';
+    if (*next == GrammarState::ExponentSign) exponentNegative = c == '-';
+    if (*next == GrammarState::Fraction && c != '.') ++shape.DigitsAfterPoint;
+    if ((*next == GrammarState::Whole || *next == GrammarState::Fraction) && c != '.') shape.MantissaDigits.push_back(c);
+    if (*next == GrammarState::ExponentDigits) {
       shape.Exponent = std::min(shape.Exponent * 10 + (c - '0'), ExponentLimit);
     }
     state = *next;

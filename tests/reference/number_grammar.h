@@ -9,7 +9,7 @@ namespace orbisan::reference {
 // What a reader of the number rules expects of a text, worked out by a
 // state machine that shares no code with the parser under test: where the
 // text goes wrong, and the sign, digits and exponent met on the way.
-struct TNumberShape {
+struct NumberShape {
   // 0 for a number, else the 1-based position of the first unacceptable
   // character, or length + 1 when the text ends too early.
   std::int64_t ErrorPosition = 0;
@@ -24,6 +24,6 @@ struct TNumberShape {
 
 inline constexpr std::int64_t ExponentLimit = std::int64_t{1} << 50;
 
-TNumberShape RecogniseNumber(std::string_view text);
+NumberShape RecogniseNumber(std::string_view text);
 
 }  // namespace orbisan::reference

@@ -35,7 +35,7 @@ namespace orbisan::monkey {
 namespace {
 
 using orbisan::testing::ModalBoxCatcher;
-using orbisan::testing::TBoxSeen;
+using orbisan::testing::BoxSeen;
 
 constexpr std::uint64_t FixedSeeds[] = {1, 20261216, 4242424242};
 
@@ -53,8 +53,8 @@ std::vector<std::uint64_t> SeedsToRun() {
 std::uint64_t EventsPerRun() { return EnvironmentNumber("ORBISAN_MONKEY_EVENTS").value_or(10000); }
 
 // A fresh state and window, shown and active, as at start-up.
-struct TFreshWindow {
-  TFreshWindow() {
+struct FreshWindow {
+  FreshWindow() {
     InitBallisticState();
     form = std::make_unique<TForm1>();
     form->show();
@@ -114,7 +114,7 @@ private:
   }
 
   // The only box the monkey can bring up is the overflow report.
-  static std::string BoxProblems(const TBoxSeen& box) {
+  static std::string BoxProblems(const BoxSeen& box) {
     std::string problems;
     if (box.Text != QStringLiteral("Floating point overflow.")) problems += "box text: " + box.Text.toStdString() + "\n";
     if (box.Title != QCoreApplication::applicationName())
@@ -267,7 +267,7 @@ private:
   }
 
   TForm1& form_;
-  TRandom random_;
+  Random random_;
   MonkeyTexts texts_;
   WindowModel model_;
   ModalBoxCatcher closer_;
@@ -285,7 +285,7 @@ TEST_P(Monkey, RandomEventsKeepWindowAndStateConsistent) {
   std::cout << "monkey seed " + seedText + " (replay: ORBISAN_MONKEY_SEED=" + seedText + "), " +
                    std::to_string(events) + " events"
             << std::endl;
-  TFreshWindow window;
+  FreshWindow window;
   ASSERT_TRUE(window.active);
   WindowMonkey monkey(*window.form, seed);
   QElapsedTimer clock;

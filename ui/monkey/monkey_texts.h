@@ -6,7 +6,7 @@
 
 namespace orbisan::monkey {
 
-using TRandom = std::mt19937_64;
+using Random = std::mt19937_64;
 
 // Texts a user might paste or type: numbers near the ranges and the
 // overflow limits, spreadsheet rows, other scripts, control characters,
@@ -15,7 +15,7 @@ class MonkeyTexts {
 public:
   static constexpr int HugeLength = 1 << 20;
 
-  explicit MonkeyTexts(TRandom& random) : random_(random) {}
+  explicit MonkeyTexts(Random& random) : random_(random) {}
 
   QString AnyPaste();
   QString NumberLike();
@@ -31,7 +31,7 @@ private:
   QString Plausible();
   QString Mixed(int length);
 
-  TRandom& random_;
+  Random& random_;
   int longestPaste_ = 0;
 };
 

@@ -53,8 +53,8 @@ auto OnState(TBallisticState& state, Work work) {
 
 }  // namespace
 
-const std::array<TEntryField, WindowModel::EntryCount>& WindowModel::Entries() {
-  static const std::array<TEntryField, EntryCount> entries{{
+const std::array<EntryField, WindowModel::EntryCount>& WindowModel::Entries() {
+  static const std::array<EntryField, EntryCount> entries{{
       {"Edit1", &TForm1::Edit1, 10000, 90000, "Error out of range (10000-90000)."},
       {"Edit2", &TForm1::Edit2, 2, 99, "Error out of range (2-99)."},
       {"Edit3", &TForm1::Edit3, 1, 5, "Error out of range (1-5)."},
@@ -66,8 +66,8 @@ const std::array<TEntryField, WindowModel::EntryCount>& WindowModel::Entries() {
   return entries;
 }
 
-const std::array<TResultField, WindowModel::ResultCount>& WindowModel::Results() {
-  static const std::array<TResultField, ResultCount> results{{
+const std::array<ResultField, WindowModel::ResultCount>& WindowModel::Results() {
+  static const std::array<ResultField, ResultCount> results{{
       {"Edit6", &TForm1::Edit6, "0"},
       {"Edit8", &TForm1::Edit8, "0"},
       {"Edit9", &TForm1::Edit9, "237"},
@@ -82,7 +82,7 @@ WindowModel::WindowModel() : state_(BallisticState) {
 }
 
 void WindowModel::EntryEdited(int entry, const QString& text) {
-  const TEntryField& field = Entries()[entry];
+  const EntryField& field = Entries()[entry];
   double value = 0;
   bool ok = false;
   ++handlerRuns_;

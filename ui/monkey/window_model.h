@@ -12,7 +12,7 @@ namespace orbisan::monkey {
 
 // One entry field as the window's rules describe it, written out here
 // again so that the model does not borrow the window's own table.
-struct TEntryField {
+struct EntryField {
   const char* Name;
   FieldBox* TForm1::*Field;
   double Min;
@@ -21,7 +21,7 @@ struct TEntryField {
 };
 
 // The five result fields and the initial text of each.
-struct TResultField {
+struct ResultField {
   const char* Name;
   FieldBox* TForm1::*Field;
   const char* InitialText;
@@ -33,8 +33,8 @@ class WindowModel {
 public:
   static constexpr int EntryCount = 7;
   static constexpr int ResultCount = 5;
-  static const std::array<TEntryField, EntryCount>& Entries();
-  static const std::array<TResultField, ResultCount>& Results();
+  static const std::array<EntryField, EntryCount>& Entries();
+  static const std::array<ResultField, ResultCount>& Results();
 
   WindowModel();
 
