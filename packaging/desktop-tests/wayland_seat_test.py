@@ -14,12 +14,11 @@ Wayland, after which the program ends with exit code 0.
 import os
 import shutil
 import subprocess
-import sys
 
 import pyatspi
 
 from orbisan_atspi import TestFailure, WINDOW_TITLE, top_levels, wait_for
-from wayland_session_test import CLIENT_SIZE, WaylandWindow, fault_box, label_texts, start_program
+from wayland_session_test import CLIENT_SIZE, WaylandWindow, fault_box, label_texts, run_as_script, running_program
 
 # Where Qt's own title bar puts its close button, from the top right corner
 # of the client area.
@@ -75,9 +74,7 @@ def close_by_its_button(window):
 
 
 def main(program, artefacts):
-    proc = None
-    try:
-        proc, app, frame = start_program(program, artefacts)
+    with running_program(program, artefacts) as (proc, app, frame):
         window = WaylandWindow(app, artefacts)
         window.reference = window.steady_shot()
         check_focus_and_fault(window, app, frame)
@@ -88,17 +85,9 @@ def main(program, artefacts):
             raise TestFailure("the program did not end after its close button was clicked") from None
         if status != 0:
             raise TestFailure(f"exit code {status} after closing the window")
-    finally:
-        if proc is not None and proc.poll() is None:
-            proc.terminate()
-            proc.wait(timeout=10)
     print("Wayland seat test passed: focus at start-up and back after the overflow box, "
           "typed 1e400, closed by its button with exit code 0")
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1], sys.argv[2])
-    except TestFailure as failure:
-        print(f"Wayland seat test FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_as_script("Wayland seat test", main)

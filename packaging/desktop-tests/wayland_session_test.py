@@ -18,6 +18,7 @@ With --set-text NAME TEXT it only sets one field's text and returns when the
 program has applied it; the test runs it apart because a fault box holds
 that call open until the box is dismissed.
 """
+import contextlib
 import glob
 import os
 import shutil
@@ -267,32 +268,51 @@ def start_program(program, artefacts):
     return proc, app, top_levels(app)[0]
 
 
-def main(program, artefacts):
+@contextlib.contextmanager
+def running_program(program, artefacts):
+    """The program on Wayland for the length of a block, ended at its end if
+    it has not ended by itself: yields the process, the application and the
+    window's frame."""
     proc = None
     try:
         proc, app, frame = start_program(program, artefacts)
+        yield proc, app, frame
+    finally:
+        if proc is not None and proc.poll() is None:
+            proc.terminate()
+            proc.wait(timeout=10)
+
+
+def check_still_running(proc):
+    if proc.poll() is not None:
+        raise TestFailure(f"program ended early with exit code {proc.returncode}")
+
+
+def run_as_script(name, main):
+    """Runs main(PROGRAM, ARTEFACT_DIR) from the command line; a failure is
+    one line on standard error and exit code 1."""
+    try:
+        main(sys.argv[1], sys.argv[2])
+    except TestFailure as failure:
+        print(f"{name} FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
+
+
+def main(program, artefacts):
+    with running_program(program, artefacts) as (proc, app, frame):
         window = WaylandWindow(app, artefacts)
         check_start(window, frame)
         window.reference = shutil.copy(window.steady_shot(), os.path.join(artefacts, "wayland-window.png"))
         check_buttons(window)
         check_edits(window)
         check_fault(window, app, frame)
-        if proc.poll() is not None:
-            raise TestFailure(f"program ended early with exit code {proc.returncode}")
-    finally:
-        if proc is not None and proc.poll() is None:
-            proc.terminate()
-            proc.wait(timeout=10)
+        check_still_running(proc)
     print("Wayland test passed: start-up texts and client size, Run and Compute, "
           "EditableText edits with status, silver and BHN, the overflow box and what it leaves")
 
 
 if __name__ == "__main__":
-    try:
-        if sys.argv[1] == "--set-text":
-            set_text(sys.argv[2], sys.argv[3])
-        else:
-            main(sys.argv[1], sys.argv[2])
-    except TestFailure as failure:
-        print(f"Wayland test FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    if sys.argv[1] == "--set-text":
+        set_text(sys.argv[2], sys.argv[3])
+    else:
+        run_as_script("Wayland test", main)

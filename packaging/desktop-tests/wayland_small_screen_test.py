@@ -12,21 +12,18 @@ above it for the title bar.
 """
 import os
 import shutil
-import sys
 
 import pyatspi
 
 from orbisan_atspi import TestFailure, wait_for
-from wayland_session_test import WaylandWindow, rgb_pixels, start_program
+from wayland_session_test import WaylandWindow, check_still_running, rgb_pixels, run_as_script, running_program
 
 # Less than any title bar that Qt draws, more than a border.
 TITLE_BAR_AT_LEAST = 16
 
 
 def main(program, artefacts):
-    proc = None
-    try:
-        proc, app, frame = start_program(program, artefacts)
+    with running_program(program, artefacts) as (proc, app, frame):
         window = WaylandWindow(app, artefacts)
         window.reference = window.steady_shot()
         screen_width, screen_height, _ = rgb_pixels(window.reference)
@@ -40,18 +37,9 @@ def main(program, artefacts):
             raise TestFailure("the client area runs off the screen")
         if top < TITLE_BAR_AT_LEAST:
             raise TestFailure(f"only {top} pixels above the client area: the title bar is off the screen")
-        if proc.poll() is not None:
-            raise TestFailure(f"program ended early with exit code {proc.returncode}")
-    finally:
-        if proc is not None and proc.poll() is None:
-            proc.terminate()
-            proc.wait(timeout=10)
+        check_still_running(proc)
     print("Wayland small-screen test passed: title bar and whole client area on the screen")
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1], sys.argv[2])
-    except TestFailure as failure:
-        print(f"Wayland small-screen test FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_as_script("Wayland small-screen test", main)
