@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -11,11 +12,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "accessibility.h"
 #include "single_byte_text.h"
 
 namespace orbisan {
 
 FieldBox::FieldBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+  InstallAccessibleInterfaces();
   // A field takes text of any length; Qt's default would cut it at 32767.
   setMaxLength(std::numeric_limits<int>::max());
 }
@@ -29,6 +32,21 @@ void FieldBox::SetBackground(const QColor& colour) {
 QColor FieldBox::Background() const { return palette().color(QPalette::Base); }
 
 std::string FieldBox::SingleByte() const { return SingleByteText(text()); }
+
+// The line edit tells where its cursor stands, scrolling included; every
+// other character lies its text's advance away from there.
+QRect FieldBox::CharacterRect(int offset) const {
+  const QString all = text();
+  if (offset < 0 || offset >= all.size()) return QRect();
+  const QFontMetrics metrics(font());
+  const QPoint cursor = cursorRect().center();
+  const int cursorAdvance = metrics.horizontalAdvance(all.left(cursorPosition()));
+  const auto xAt = [&](int position) {
+    return cursor.x() + metrics.horizontalAdvance(all.left(position)) - cursorAdvance;
+  };
+  const int top = cursor.y() - metrics.height() / 2;
+  return QRect(QPoint(xAt(offset), top), QPoint(xAt(offset + 1) - 1, top + metrics.height() - 1));
+}
 
 PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
   setAutoDefault(false);

@@ -18,12 +18,18 @@ namespace orbisan {
 
 // A single-line field: entry and result fields are the same kind of box.
 class FieldBox : public QLineEdit {
+  Q_OBJECT
+
 public:
   FieldBox(const QString& text, QWidget* parent);
 
   void SetBackground(const QColor& colour);
   QColor Background() const;
   std::string SingleByte() const;
+
+  // Where the character at offset is drawn, in the field's coordinates; empty
+  // past the end of the text.
+  QRect CharacterRect(int offset) const;
 };
 
 // A push button that is never the window's default, yet is pressed by Enter
