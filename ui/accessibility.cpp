@@ -6,10 +6,15 @@ namespace orbisan {
 namespace {
 
 // Qt asks for an interface by each class name of the object in turn, the
-// most derived first, so this answers before Qt's own for a line edit.
+// most derived first, so these answer before Qt's own for a line edit.
 QAccessibleInterface* CreateAccessible(const QString& className, QObject* object) {
   if (className == QLatin1String(FieldBox::staticMetaObject.className())) {
     if (auto* field = qobject_cast<FieldBox*>(object)) return new FieldAccessible(field);
+  }
+  if (className == QLatin1String(Announcer::staticMetaObject.className())) {
+    if (auto* announcer = qobject_cast<Announcer*>(object)) {
+      return new QAccessibleWidget(announcer, QAccessible::Notification);
+    }
   }
   return nullptr;
 }

@@ -1,4 +1,6 @@
 #include <QAccessible>
+#include <QEvent>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -107,6 +109,76 @@ TEST_F(AccessibleFieldTest, CharacterRectanglesHitTheirCharacters) {
     EXPECT_GE(hits, std::min<int>(5, static_cast<int>(shown.size())));
     EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
   }
+}
+
+// Every text that the window's announcer is given, in order: each
+// announcement shows it anew, and what it shows is its name.
+class Announcements : public QObject {
+public:
+  explicit Announcements(TForm1& form) : announcer_(form.findChild<Announcer*>()) {
+    if (announcer_ != nullptr) announcer_->installEventFilter(this);
+  }
+
+  bool Found() const { return announcer_ != nullptr; }
+  QStringList Take() { return std::exchange(heard_, {}); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) heard_.append(announcer_->accessibleName());
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  Announcer* announcer_;
+  QStringList heard_;
+};
+
+// A rejected text's message is announced when the field turns silver or the
+// message comes to stand on the status line, not at each change that leaves
+// both as they were, and it stays with its field while the field is silver.
+struct RejectionStep {
+  const char* Name;
+  FieldOf Field;
+  const char* Text;
+  const char* Announced;    // nullptr: nothing
+  const char* FieldMessage;  // what stands for the field afterwards
+};
+
+TEST_F(AccessibleFieldTest, RejectionsAreAnnouncedOnceAndStayWithTheirField) {
+  const RejectionStep steps[] = {
+      {"mass rejected", &TForm1::Edit2, "1", MassMessage, MassMessage},
+      {"mass accepted", &TForm1::Edit2, "15", nullptr, ""},
+      {"mass rejected again", &TForm1::Edit2, "150", MassMessage, MassMessage},
+      {"mass still rejected", &TForm1::Edit2, "1500", nullptr, MassMessage},
+      {"another field's message", &TForm1::Edit3, "9", DiameterMessage, DiameterMessage},
+      {"mass's message again", &TForm1::Edit2, "15000", MassMessage, MassMessage},
+      {"an accepted change clears the status line", &TForm1::Edit1, "50000", nullptr, ""},
+      {"so the same message comes anew", &TForm1::Edit2, "150000", MassMessage, MassMessage},
+      {"F rejected", &TForm1::Edit1, "9999", FMessage, FMessage},
+      {"an overflow leaves F in the window colour", &TForm1::Edit1, "1e400", nullptr, ""},
+      {"F turns silver again under the same message", &TForm1::Edit1, "9998", FMessage, FMessage},
+  };
+  Announcements announcements(Form());
+  ASSERT_TRUE(announcements.Found());
+  ModalBoxCatcher catcher;
+  for (const RejectionStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    FieldBox* field = Form().*step.Field;
+    PasteOver(field, QString::fromLatin1(step.Text));
+    ASSERT_EQ(field->text(), QString::fromLatin1(step.Text));
+    const QStringList expected = step.Announced != nullptr ? QStringList{QString::fromLatin1(step.Announced)}
+                                                           : QStringList{};
+    EXPECT_EQ(announcements.Take(), expected);
+    EXPECT_EQ(field->RejectionMessage(), QString::fromLatin1(step.FieldMessage));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
+              QString::fromLatin1(step.FieldMessage));
+    EXPECT_EQ(IsSilver(field), *step.FieldMessage != '\0');
+  }
+  EXPECT_EQ(catcher.Count(), 1);
+  // The fault left the status line as it was, with F's message on it.
+  EXPECT_EQ(Status(), QString::fromLatin1(FMessage));
+  // Fields that nobody touched again keep theirs.
+  EXPECT_EQ(Form().Edit3->RejectionMessage(), QString::fromLatin1(DiameterMessage));
 }
 
 }  // namespace

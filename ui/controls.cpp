@@ -33,6 +33,12 @@ QColor FieldBox::Background() const { return palette().color(QPalette::Base); }
 
 std::string FieldBox::SingleByte() const { return SingleByteText(text()); }
 
+void FieldBox::SetRejectionMessage(const QString& message) {
+  if (message != accessibleDescription()) setAccessibleDescription(message);
+}
+
+QString FieldBox::RejectionMessage() const { return accessibleDescription(); }
+
 // The line edit tells where its cursor stands, scrolling included; every
 // other character lies its text's advance away from there.
 QRect FieldBox::CharacterRect(int offset) const {
@@ -46,6 +52,22 @@ QRect FieldBox::CharacterRect(int offset) const {
   };
   const int top = cursor.y() - metrics.height() / 2;
   return QRect(QPoint(xAt(offset), top), QPoint(xAt(offset + 1) - 1, top + metrics.height() - 1));
+}
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleInterfaces();
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFixedSize(0, 0);
+}
+
+// What a screen reader speaks of a notification is its name, read when the
+// notification shows. Hidden and shown again within one event, it is never
+// painted in between.
+void Announcer::Announce(const QString& text) {
+  setAccessibleName(text);
+  hide();
+  show();
 }
 
 PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {

@@ -132,6 +132,7 @@ void TForm1::SetUpWindow() {
   StatusBar1 = new StatusLine(scale_.Px(Form1Window.StatusFirstSectionWidth), this);
   StatusBar1->setFixedHeight(scale_.Px(Form1Window.StatusHeight));
   setStatusBar(StatusBar1);
+  announcer_ = new Announcer(this);
   PlaceWindow();
 }
 
@@ -281,7 +282,9 @@ void TForm1::Edit7Change() { ValidateEntry(&TForm1::Edit7); }
 void TForm1::Edit10Change() { ValidateEntry(&TForm1::Edit10); }
 
 // The order matters when ValidateNumber faults: by then the field is back in
-// the window colour and nothing else has changed.
+// the window colour and nothing else has changed. The field's message
+// changes only once the outcome is known, not with the colour of the first
+// step, so that a text rejected like the one before leaves it as it was.
 void TForm1::ValidateEntry(FieldBox* TForm1::*entry) {
   const EntryRule& rule = RuleFor(entry);
   FieldBox* field = this->*entry;
@@ -289,14 +292,29 @@ void TForm1::ValidateEntry(FieldBox* TForm1::*entry) {
   const std::string text = field->SingleByte();
   double value = 0;
   bool ok = false;
-  ValidateNumber(text, value, ok, rule.Min, rule.Max);
+  try {
+    ValidateNumber(text, value, ok, rule.Min, rule.Max);
+  } catch (...) {
+    // No message stands for a field in the window colour.
+    field->SetRejectionMessage(QString());
+    throw;
+  }
+  const QString statusBefore = StatusBar1->SectionText(1);
   StatusBar1->SetSectionText(1, QString());
   if (rule.HardnessFollows) Edit9->setText(QString());
   if (!ok) {
+    const QString message = QString::fromLatin1(rule.Message);
+    // Spoken when the eye would see something new, the field turning silver
+    // or another message on the status line; not at every key that leaves
+    // both as they were.
+    const bool news = message != statusBefore || message != field->RejectionMessage();
     field->SetBackground(RejectedColour());
-    StatusBar1->SetSectionText(1, QString::fromLatin1(rule.Message));
+    StatusBar1->SetSectionText(1, message);
+    field->SetRejectionMessage(message);
+    if (news) announcer_->Announce(message);
     return;
   }
+  field->SetRejectionMessage(QString());
   rule.Store(value);
   if (rule.HardnessFollows) ShowHardness();
 }

@@ -104,6 +104,7 @@ private:
   FormScale scale_;
   QScrollArea* scrollArea_;
   QWidget* canvas_;
+  Announcer* announcer_;
 };
 
 // The one window of the process, set while it exists.
