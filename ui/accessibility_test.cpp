@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QRadioButton>
 #include <QEvent>
 #include <QStringList>
 #include <algorithm>
@@ -180,6 +181,44 @@ TEST_F(AccessibleFieldTest, RejectionsAreAnnouncedOnceAndStayWithTheirField) {
   // Fields that nobody touched again keep theirs.
   EXPECT_EQ(Form().Edit3->RejectionMessage(), QString::fromLatin1(DiameterMessage));
 }
+
+// The buttons announce their results with the results' labels, at every
+// press, also when nothing changed.
+struct ResultsCase {
+  const char* Name;
+  std::vector<std::pair<FieldOf, const char*>> Edits;
+  int Item;  // the Type item selected before the press; -1: left alone
+  PushButton* TForm1::*Button;
+  const char* Announced;
+};
+
+std::ostream& operator<<(std::ostream& out, const ResultsCase& results) { return out << results.Name; }
+
+class ResultsAnnouncementTest : public FormTest, public ::testing::WithParamInterface<ResultsCase> {};
+
+TEST_P(ResultsAnnouncementTest, EveryPressAnnouncesTheLabelledResults) {
+  const ResultsCase& results = GetParam();
+  for (const auto& [field, text] : results.Edits) PasteOver(Form().*field, QString::fromLatin1(text));
+  if (results.Item >= 0) QTest::mouseClick(Form().RadioGroup1->Item(results.Item), Qt::LeftButton);
+  Announcements announcements(Form());
+  ASSERT_TRUE(announcements.Found());
+  PushButton* button = Form().*results.Button;
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::keyClick(button, Qt::Key_Space);
+  const QString expected = QString::fromLatin1(results.Announced);
+  EXPECT_EQ(announcements.Take(), QStringList({expected, expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ResultsAnnouncementTest,
+    ::testing::Values(
+        ResultsCase{"Run at start-up", {}, -1, &TForm1::Button1, "VLimit 1517, Armor 3.00"},
+        ResultsCase{"Run without the leading blank", {{&TForm1::Edit2, "99"}}, -1, &TForm1::Button1,
+                    "VLimit 590, Armor 3.00"},
+        ResultsCase{"Run with a kept thickness", {{&TForm1::Edit3, "3.3"}, {&TForm1::Edit4, "1.25"}}, -1,
+                    &TForm1::Button1, "VLimit 1957, Armor 4.13"},
+        ResultsCase{"Compute at start-up", {}, -1, &TForm1::Button2, "Std. dev 0.376, 50% Zone 0.507"},
+        ResultsCase{"Compute in minutes", {}, 1, &TForm1::Button2, "Std. dev 0.109, 50% Zone 0.148"}));
 
 }  // namespace
 }  // namespace orbisan::testing

@@ -327,6 +327,7 @@ void TForm1::Button1Click() {
   const double velocity = ComputeVLimit();
   Edit6->setText(Text(FormatFixed(velocity, 4, 0)));
   Edit8->setText(Text(FormatFixed(BallisticState.Thickness, 3, 2)));
+  AnnounceResults({Edit6, Edit8});
 }
 
 void TForm1::RadioGroup1Click() {
@@ -337,6 +338,18 @@ void TForm1::Button2Click() {
   ComputeDispersion();
   Edit11->setText(Text(FormatFixed(BallisticState.Zone50, 3, 3)));
   Edit12->setText(Text(FormatFixed(BallisticState.StdDev, 3, 3)));
+  AnnounceResults({Edit12, Edit11});
+}
+
+// The focus stays on the button, and a screen reader speaks only what
+// changes where the focus is: the results are announced, each with its
+// label, in the order in which the eye reads them, top to bottom.
+void TForm1::AnnounceResults(std::initializer_list<const FieldBox*> results) {
+  QStringList spoken;
+  for (const FieldBox* result : results) {
+    spoken.append(result->accessibleName() + QLatin1Char(' ') + result->text().trimmed());
+  }
+  announcer_->Announce(spoken.join(QLatin1String(", ")));
 }
 
 }  // namespace orbisan
