@@ -1,6 +1,5 @@
 #include <QAccessible>
 #include <QRadioButton>
-#include <QEvent>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
@@ -112,22 +111,17 @@ TEST_F(AccessibleFieldTest, CharacterRectanglesHitTheirCharacters) {
   }
 }
 
-// Every text that the window's announcer is given, in order: each
-// announcement shows it anew, and what it shows is its name.
-class Announcements : public QObject {
+// Every text that the window's announcer is given, in order.
+class Announcements {
 public:
   explicit Announcements(TForm1& form) : announcer_(form.findChild<Announcer*>()) {
-    if (announcer_ != nullptr) announcer_->installEventFilter(this);
+    if (announcer_ != nullptr) {
+      QObject::connect(announcer_, &Announcer::Announced, [this](const QString& text) { heard_.append(text); });
+    }
   }
 
   bool Found() const { return announcer_ != nullptr; }
   QStringList Take() { return std::exchange(heard_, {}); }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) heard_.append(announcer_->accessibleName());
-    return QObject::eventFilter(watched, event);
-  }
 
 private:
   Announcer* announcer_;

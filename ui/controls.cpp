@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -61,13 +62,14 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
   setFixedSize(0, 0);
 }
 
-// What a screen reader speaks of a notification is its name, read when the
-// notification shows. Hidden and shown again within one event, it is never
-// painted in between.
+// A screen reader speaks a notification, by its name, when it learns that
+// the notification shows. Hiding and showing the widget itself would tell it
+// too, but costs memory that the window never gets back.
 void Announcer::Announce(const QString& text) {
   setAccessibleName(text);
-  hide();
-  show();
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+  emit Announced(text);
 }
 
 PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {

@@ -52,6 +52,9 @@ public:
   explicit Announcer(QWidget* parent);
 
   void Announce(const QString& text);
+
+signals:
+  void Announced(const QString& text);
 };
 
 // A push button that is never the window's default, yet is pressed by Enter
