@@ -199,18 +199,21 @@ def check_where_am_i(speech, report, label, text, message=None):
 def check_rejections(speech, report):
     """In the mass field, then in the diameter field and back."""
     check_field_read(speech, report, TAB, "mass", "15")
+    # Key, the text after it, how often the message is heard, and whether
+    # where-am-I is asked then.
     steps = [
-        (Keyboard.type("1"), "1", 1),     # rejected
-        (Keyboard.type("5"), "15", 0),    # accepted
-        (Keyboard.type("0"), "150", 1),   # rejected again
-        (Keyboard.type("0"), "1500", 0),  # still rejected: no repeat
-        (BACKSPACE, "150", 0),
-        (BACKSPACE, "15", 0),             # accepted
+        (Keyboard.type("1"), "1", 1, False),     # rejected
+        (Keyboard.type("5"), "15", 0, True),     # accepted
+        (Keyboard.type("0"), "150", 1, False),   # rejected again
+        (Keyboard.type("0"), "1500", 0, True),   # still rejected: no repeat
+        (BACKSPACE, "150", 0, False),
+        (BACKSPACE, "15", 0, True),              # accepted
     ]
-    for key, text, times_heard in steps:
+    for key, text, times_heard, where_am_i in steps:
         check_keystroke(speech, report, key, f"mass {text}", MASS_MESSAGE, times_heard)
-        if text in ("1500", "15"):
-            check_where_am_i(speech, report, "mass", text, MASS_MESSAGE if text == "1500" else None)
+        if where_am_i:
+            rejected = text != "15"
+            check_where_am_i(speech, report, "mass", text, MASS_MESSAGE if rejected else None)
 
     check_field_read(speech, report, TAB, "diameter", "3.0")
     check_keystroke(speech, report, Keyboard.type("9"), "diameter 9", DIAMETER_MESSAGE, 1)
