@@ -10,7 +10,6 @@ namespace {
 const Extended DeviationFactor = Extended::FromBits({0x3FFF, 0xA06C764ADFF822BC});
 const Extended ZoneFactor = Extended::FromBits({0x3FFE, 0xACAB5C39BCBA3012});
 const Extended DegreesPerMil = Extended::FromBits({0x3FFA, 0xE666666666666666});
-const Extended ZoneMultiplier = Extended::FromUnsigned(2);
 
 double LinearAtRange1000(Extended degrees) {
   return (Tan(degrees * DegreesToRadians()) * Extended::FromUnsigned(1000)).ToDouble();
@@ -25,7 +24,7 @@ double MilsToLinear(double m) { return LinearAtRange1000(DegreesPerMil * Extende
 void ComputeDispersion() {
   TBallisticState& s = BallisticState;
   const Extended deviation = DeviationFactor * Extended(s.MeanDispersion);
-  s.Zone50 = (deviation * ZoneMultiplier * ZoneFactor).ToDouble();
+  s.Zone50 = (deviation * Extended::FromUnsigned(2) * ZoneFactor).ToDouble();
   s.StdDev = deviation.ToDouble();
 
   double base = 0;
@@ -38,7 +37,7 @@ void ComputeDispersion() {
   }
   s.StdDev = (DeviationFactor * Extended(base)).ToDouble();
   // From the stored double, not from the extended product.
-  s.Zone50 = (Extended(s.StdDev) * ZoneMultiplier * ZoneFactor).ToDouble();
+  s.Zone50 = (Extended(s.StdDev) * Extended::FromUnsigned(2) * ZoneFactor).ToDouble();
 }
 
 }  // namespace orbisan

@@ -77,34 +77,31 @@ int BitLength(UInt128 m) {
   return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(m));
 }
 
-// m * 2^-scale (m > 0) rounded to nearest, ties to even, where that is a
-// normal number.
-std::optional<ExtendedBits> Rounded(bool negative, UInt128 m, long scale) {
-  int length = BitLength(m);
-  UInt128 kept = length <= 64 ? m << (64 - length) : m >> (length - 64);
-  if (length > 64) {
-    const int dropped = length - 64;
-    const UInt128 rest = m & ((UInt128{1} << dropped) - 1);
-    const UInt128 half = UInt128{1} << (dropped - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-    if ((kept >> 64) != 0) {
-      kept >>= 1;
-      ++length;
-    }
+// The correctly rounded result from m * 2^-scale, known to within `error`
+// units of m: when the whole interval lies on one side of the midway point
+// between two neighbours of the format, the exact value rounds as m does.
+// Otherwise, about once in 2^43 arguments, there is no answer here; nor
+// where the result would not be a normal number.
+std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, long scale) {
+  const UInt128 low = m - error;
+  const UInt128 high = m + error;
+  int length = BitLength(high);
+  if (BitLength(low) != length || length <= 64) return std::nullopt;
+  const int dropped = length - 64;
+  UInt128 kept = low >> dropped;
+  if ((high >> dropped) != kept) return std::nullopt;
+  const UInt128 rest = (UInt128{1} << dropped) - 1;
+  const UInt128 half = UInt128{1} << (dropped - 1);
+  const bool up = (low & rest) > half;
+  if (up != ((high & rest) > half) || (low & rest) == half || (high & rest) == half) return std::nullopt;
+  if (up) ++kept;
+  if ((kept >> 64) != 0) {
+    kept >>= 1;
+    ++length;
   }
   const long biased = length - 1 - scale + 16383;
   if (biased < 1 || biased >= MaxBiased) return std::nullopt;
   return ExtendedBits{static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), static_cast<std::uint64_t>(kept)};
-}
-
-// The correctly rounded result from a value known to within `error` units:
-// when both ends of that interval round alike, so does the exact value.
-// Otherwise, about once in 2^45 arguments, there is no answer here.
-std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, long scale) {
-  const std::optional<ExtendedBits> low = Rounded(negative, m - error, scale);
-  const std::optional<ExtendedBits> high = Rounded(negative, m + error, scale);
-  if (low && high && *low == *high) return low;
-  return std::nullopt;
 }
 
 // |x| = significand * 2^exponent, and |x| in the series' fixed point,

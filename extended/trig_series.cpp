@@ -1,6 +1,7 @@
 #include "trig_series.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace orbisan::trig_series {
@@ -8,17 +9,17 @@ namespace {
 
 using std::uint64_t;
 
-// (a * b) >> FractionBits, truncated: under one unit too small. The
+// (a * b) >> FractionBits, less than 17 units too small: the product of
+// the two low halves, which would add under 16 units, is left out. The
 // product's value must stay below 16.
 constexpr UInt128 Multiply(UInt128 a, UInt128 b) {
   const auto a0 = static_cast<uint64_t>(a), a1 = static_cast<uint64_t>(a >> 64);
   const auto b0 = static_cast<uint64_t>(b), b1 = static_cast<uint64_t>(b >> 64);
-  const UInt128 low = UInt128{a0} * b0;
   const UInt128 cross = UInt128{a0} * b1;
   const UInt128 crossToo = UInt128{a1} * b0;
-  const UInt128 middle = (low >> 64) + static_cast<uint64_t>(cross) + static_cast<uint64_t>(crossToo);
+  const UInt128 middle = UInt128{static_cast<uint64_t>(cross)} + static_cast<uint64_t>(crossToo);
   const UInt128 top = UInt128{a1} * b1 + (cross >> 64) + (crossToo >> 64) + (middle >> 64);
-  // The product is top * 2^128 + (middle mod 2^64) * 2^64 + (low mod 2^64).
+  // top * 2^128 + (middle mod 2^64) * 2^64, shifted down.
   return (top << (128 - FractionBits)) | (static_cast<uint64_t>(middle) >> (FractionBits - 64));
 }
 
@@ -48,19 +49,46 @@ constexpr std::array<UInt128, TangentTerms> TangentCoefficients = [] {
   return coefficients;
 }();
 
-// How many terms leave a tail below 2^-126: the largest term left out,
-// y^n times the coefficient's size, estimated in doubles. The estimate only
-// decides how much work is done; the result is bounded either way.
-template <class Shrink>
-unsigned TermsFor(UInt128 y, unsigned most, Shrink shrink) {
-  const double square = static_cast<double>(y) * 0x1p-124;
-  double term = 1;
-  for (unsigned n = 1; n < most; ++n) {
-    term *= shrink(square, n);
-    if (term < 0x1p-130) return n;
-  }
-  return most;
+constexpr int BitLength(UInt128 y) {
+  const auto high = static_cast<uint64_t>(y >> 64);
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(y));
 }
+
+// How many terms of a series with these coefficients leave a tail below
+// TailBound, for each bit length of y (y < 2^(length - FractionBits)) up to
+// the largest y the series takes. The terms shrink at least twofold, so the
+// tail is below twice the first term left out.
+template <std::size_t Terms>
+constexpr std::array<unsigned char, 129> TermsNeeded(const std::array<UInt128, Terms>& coefficients, UInt128 limit) {
+  const UInt128 largestSquare = Multiply(limit, limit) + 1;
+  std::array<unsigned char, 129> needed{};
+  for (int length = 0; length <= 128; ++length) {
+    const UInt128 power2 = length == 0 ? 0 : length >= 128 ? ~UInt128{0} : UInt128{1} << length;
+    const UInt128 largest = power2 < largestSquare ? power2 : largestSquare;
+    unsigned n = 1;
+    UInt128 power = largest;
+    while (n < Terms && Multiply(power, coefficients[n]) >= TailBound / 2) {
+      power = Multiply(power, largest);
+      ++n;
+    }
+    needed[static_cast<std::size_t>(length)] = static_cast<unsigned char>(n);
+  }
+  return needed;
+}
+
+constexpr std::array<unsigned char, 129> CosineTermsNeeded = TermsNeeded(CosineCoefficients, CosineLimit);
+constexpr std::array<unsigned char, 129> TangentTermsNeeded = TermsNeeded(TangentCoefficients, TangentLimit);
+
+// Whether the table's last term is below the tail's share at the largest y.
+template <std::size_t Terms>
+constexpr bool Enough(const std::array<UInt128, Terms>& coefficients, UInt128 limit) {
+  const UInt128 largestSquare = Multiply(limit, limit) + 1;
+  UInt128 power = One;
+  for (std::size_t n = 1; n < Terms; ++n) power = Multiply(power, largestSquare);
+  return Multiply(power, coefficients[Terms - 1]) < TailBound / 2;
+}
+static_assert(Enough(CosineCoefficients, CosineLimit) && Enough(TangentCoefficients, TangentLimit),
+              "the series hold enough terms for their whole domain");
 
 }  // namespace
 
@@ -70,7 +98,7 @@ unsigned TermsFor(UInt128 y, unsigned most, Shrink shrink) {
 // grows by at most that factor a step.
 UInt128 Cosine(UInt128 x) {
   const UInt128 y = Multiply(x, x);
-  const unsigned terms = TermsFor(y, CosineTerms, [](double s, unsigned k) { return s / ((2 * k - 1) * (2 * k)); });
+  const unsigned terms = CosineTermsNeeded[static_cast<std::size_t>(BitLength(y))];
   UInt128 sum = CosineCoefficients[terms - 1];
   for (unsigned k = terms - 1; k-- > 0;) sum = CosineCoefficients[k] - Multiply(y, sum);
   return sum;
@@ -80,7 +108,7 @@ UInt128 Cosine(UInt128 x) {
 // (2/pi)^2 a term, so a small y needs few of them.
 UInt128 TangentOverArgument(UInt128 x) {
   const UInt128 y = Multiply(x, x);
-  const unsigned terms = TermsFor(y, TangentTerms, [](double s, unsigned) { return s * 0.406; });
+  const unsigned terms = TangentTermsNeeded[static_cast<std::size_t>(BitLength(y))];
   UInt128 sum = TangentCoefficients[terms - 1];
   for (unsigned k = terms - 1; k-- > 0;) sum = TangentCoefficients[k] + Multiply(y, sum);
   return sum;

@@ -13,9 +13,12 @@ inline constexpr int FractionBits = 124;
 inline constexpr UInt128 One = UInt128{1} << FractionBits;
 
 // The series below are within this many units of the last fixed-point place
-// of the exact value (the tests measure under 2^8); the rounding test
-// allows many times more.
-inline constexpr UInt128 ErrorBound = UInt128{1} << 12;
+// of the exact value: the terms left out weigh less than TailBound, and the
+// truncations of the rest add a few dozen units. The tests demand a sixteenth
+// of ErrorBound. The last place of a result in [1/2, 1) is 2^60 units, so
+// the bound leaves the rounding in doubt only once in about 2^43 arguments.
+inline constexpr UInt128 TailBound = UInt128{1} << 10;
+inline constexpr UInt128 ErrorBound = UInt128{1} << 16;
 
 // The arguments they are made for: |x| at most 1.05 for the cosine (60
 // degrees is 1.0472), 1/4 for the tangent (30 mils are 0.0295).
