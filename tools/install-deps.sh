@@ -3,6 +3,7 @@
 # installed. Safe to run again.
 #   install-deps.sh            every list: what the whole test suite needs
 #   install-deps.sh product    only what building and running the program needs
+#   install-deps.sh FILE.txt   a list kept elsewhere (tools/arm64/deps.txt)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -12,7 +13,9 @@ as_root() {
 
 if [ $# -gt 0 ]; then
   lists=()
-  for name in "$@"; do lists+=("$here/deps/$name.txt"); done
+  for name in "$@"; do
+    if [[ $name == *.txt ]]; then lists+=("$name"); else lists+=("$here/deps/$name.txt"); fi
+  done
 else
   lists=("$here"/deps/*.txt)
 fi
