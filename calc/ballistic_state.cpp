@@ -1,7 +1,5 @@
 #include "ballistic_state.h"
 
-#include <cmath>
-
 #include "extended.h"
 
 namespace orbisan {
@@ -26,19 +24,18 @@ void InitBallisticState() {
 // The product is carried in extended precision like every intermediate and
 // rounded again when stored: one double multiply gives a different last bit
 // for about one product in 5,600.
-double ThicknessFor(double ratio, double diameter) {
-  return static_cast<double>(static_cast<long double>(ratio) * diameter);
-}
+double ThicknessFor(double ratio, double diameter) { return (Extended(ratio) * Extended(diameter)).ToDouble(); }
 
 double ComputeVLimit() {
   const TBallisticState& s = BallisticState;
-  const long double cosine = std::cos(s.Obliquity * DegreesToRadians);
-  const double den = static_cast<double>(cosine * std::sqrt(static_cast<long double>(s.Mass)));
+  const Extended inchesPerFoot = Extended::FromUnsigned(12);
+  const Extended cosine = Cos(Extended(s.Obliquity) * DegreesToRadians());
+  const double den = (cosine * Sqrt(Extended(s.Mass))).ToDouble();
   if (den <= 0) return den;
-  const long double feet = static_cast<long double>(s.Diameter) / 12;
-  const long double velocity =
-      std::sqrt(static_cast<long double>(s.Thickness) / 12) * (feet * s.FCoefficient) / den;
-  return static_cast<double>(velocity);
+  const Extended feet = Extended(s.Diameter) / inchesPerFoot;
+  const Extended velocity =
+      Sqrt(Extended(s.Thickness) / inchesPerFoot) * (feet * Extended(s.FCoefficient)) / Extended(den);
+  return velocity.ToDouble();
 }
 
 }  // namespace orbisan

@@ -33,7 +33,8 @@ double ThicknessFor(double ratio, double diameter);
 // Limit velocity from FCoefficient, Mass, Diameter, Thickness and Obliquity;
 // it reads the state and changes nothing. Every step is carried in extended
 // precision; two results are rounded to double:
-//   1. c := cos(Obliquity * pi/180), with pi/180 rounded once to extended;
+//   1. c := cos(Obliquity * pi/180), with pi/180 rounded once to extended
+//      and the cosine correctly rounded, the same bits on every processor;
 //   2. den := c * sqrt(Mass), rounded to double;
 //   3. if den <= 0, den is returned as it is (no division);
 //   4. V := sqrt(Thickness / 12) * ((Diameter / 12) * FCoefficient) / den,

@@ -1,31 +1,32 @@
 #include "dispersion.h"
 
-#include <cmath>
-
 #include "extended.h"
 
 namespace orbisan {
 namespace {
 
-constexpr long double DeviationFactor = 1.25331L;  // the literal, not sqrt(pi/2)
-constexpr long double ZoneFactor = 0.67448975L;
-constexpr long double DegreesPerMil = 0.05625L;
+// The extended values nearest the decimals 1.25331 (the literal, not
+// sqrt(pi/2)), 0.67448975 and 0.05625.
+const Extended DeviationFactor = Extended::FromBits({0x3FFF, 0xA06C764ADFF822BC});
+const Extended ZoneFactor = Extended::FromBits({0x3FFE, 0xACAB5C39BCBA3012});
+const Extended DegreesPerMil = Extended::FromBits({0x3FFA, 0xE666666666666666});
+const Extended ZoneMultiplier = Extended::FromUnsigned(2);
 
-double LinearAtRange1000(long double degrees) {
-  return static_cast<double>(std::tan(degrees * DegreesToRadians) * 1000);
+double LinearAtRange1000(Extended degrees) {
+  return (Tan(degrees * DegreesToRadians()) * Extended::FromUnsigned(1000)).ToDouble();
 }
 
 }  // namespace
 
-double MinutesToLinear(double m) { return LinearAtRange1000(m / 60.0L); }
+double MinutesToLinear(double m) { return LinearAtRange1000(Extended(m) / Extended::FromUnsigned(60)); }
 
-double MilsToLinear(double m) { return LinearAtRange1000(DegreesPerMil * m); }
+double MilsToLinear(double m) { return LinearAtRange1000(DegreesPerMil * Extended(m)); }
 
 void ComputeDispersion() {
   TBallisticState& s = BallisticState;
-  const long double deviation = DeviationFactor * s.MeanDispersion;
-  s.Zone50 = static_cast<double>(deviation * 2 * ZoneFactor);
-  s.StdDev = static_cast<double>(deviation);
+  const Extended deviation = DeviationFactor * Extended(s.MeanDispersion);
+  s.Zone50 = (deviation * ZoneMultiplier * ZoneFactor).ToDouble();
+  s.StdDev = deviation.ToDouble();
 
   double base = 0;
   if (s.DispersionType == dtMinutes) {
@@ -35,9 +36,9 @@ void ComputeDispersion() {
   } else {
     return;  // dtDistance, or any other value a caller stored: the distance results stand
   }
-  s.StdDev = static_cast<double>(DeviationFactor * base);
+  s.StdDev = (DeviationFactor * Extended(base)).ToDouble();
   // From the stored double, not from the extended product.
-  s.Zone50 = static_cast<double>(static_cast<long double>(s.StdDev) * 2 * ZoneFactor);
+  s.Zone50 = (Extended(s.StdDev) * ZoneMultiplier * ZoneFactor).ToDouble();
 }
 
 }  // namespace orbisan

@@ -22,7 +22,7 @@ TEST(NumberTexts, IgnoreTheProcessLocale) {
   if (chosen == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
-  EXPECT_EQ(ParseReal("1.5").Value, 1.5L);
+  EXPECT_EQ(ParseReal("1.5").Value.ToDouble(), 1.5);
   EXPECT_EQ(ParseReal("1,5").ErrorPosition, 2);
   double value = 0;
   bool ok = false;

@@ -1,18 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
+#include "extended.h"
+
 namespace orbisan {
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "the numeric rules need the x86 80-bit extended format for long double");
-
 struct ParseResult {
-  long double Value;
+  Extended Value;
   // 0 on success, else the 1-based position of the first character that
   // cannot be accepted; the end of the text counts as length + 1.
   std::int32_t ErrorPosition;

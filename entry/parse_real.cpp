@@ -1,9 +1,10 @@
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "arithmetic_fault.h"
+#include "extended.h"
 #include "number_text.h"
 
 namespace orbisan {
@@ -21,12 +22,13 @@ constexpr std::int64_t ExponentCap = std::int64_t{1} << 40;
 
 // 10^k is exact in the extended format up to k = 27, since 5^27 < 2^64.
 constexpr int ExactPowers = 27;
-constexpr std::array<long double, ExactPowers + 1> PowersOfTen = [] {
-  std::array<long double, ExactPowers + 1> powers{};
-  long double p = 1;
-  for (long double& power : powers) {
+const std::array<Extended, ExactPowers + 1> PowersOfTen = [] {
+  std::array<Extended, ExactPowers + 1> powers{};
+  const Extended ten = Extended::FromUnsigned(10);
+  Extended p = Extended::FromUnsigned(1);
+  for (Extended& power : powers) {
     power = p;
-    p *= 10;
+    p = p * ten;
   }
   return powers;
 }();
@@ -136,7 +138,7 @@ int BitLength(UInt128 x) {
 // t > 0 exactly when `sticky`. top must have at least 66 bits, so that the
 // guard bit is in it whatever precision the result has. Rounds once, also
 // where the result is subnormal and has fewer than 64 significant bits.
-long double RoundToExtended(UInt128 top, std::int64_t exponent, bool sticky) {
+Extended RoundToExtended(UInt128 top, std::int64_t exponent, bool sticky) {
   const int length = BitLength(top);
   if (length == 128) {
     sticky = sticky || (top & 1) != 0;
@@ -152,24 +154,30 @@ long double RoundToExtended(UInt128 top, std::int64_t exponent, bool sticky) {
   constexpr std::int64_t MinSubnormalExponent = MinNormalExponent - 63;
   if (lead >= 16384) RaiseOverflow();
   const std::int64_t precision = std::min<std::int64_t>(64, lead - MinSubnormalExponent + 1);
-  if (precision < 0) return 0;  // below half the least subnormal
+  if (precision < 0) return Extended(0.0);  // below half the least subnormal
 
-  const int dropped = 127 - static_cast<int>(precision);
+  int dropped = 127 - static_cast<int>(precision);
   UInt128 kept = top >> dropped;
   const UInt128 rest = top & ((UInt128{1} << dropped) - 1);
   const UInt128 half = UInt128{1} << (dropped - 1);
   if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
-  const long double result = std::ldexp(static_cast<long double>(kept), static_cast<int>(exponent + dropped));
-  if (std::isinf(result)) RaiseOverflow();
+  if ((kept >> 64) != 0) {  // rounded up to 2^64
+    kept >>= 1;
+    ++dropped;
+  }
+  // kept has at most the precision the result allows, so the scaling is exact.
+  const Extended result = ScaleByPowerOfTwo(Extended::FromUnsigned(static_cast<uint64_t>(kept)),
+                                            static_cast<int>(exponent + dropped));
+  if (result.IsInfinite()) RaiseOverflow();
   return result;
 }
 
-// accumulator * 10^scale rounded once, for 27 < |scale| < 5120.
-long double ScaleExactly(long double accumulator, std::int64_t scale) {
-  int binaryExponent = 0;
-  const long double fraction = std::frexp(accumulator, &binaryExponent);
-  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
-  const std::int64_t mantissaExponent = binaryExponent - 64;  // accumulator = mantissa * 2^this
+// accumulator * 10^scale rounded once, for 27 < |scale| < 5120. The
+// accumulator is a positive integer, so a normal number.
+Extended ScaleExactly(Extended accumulator, std::int64_t scale) {
+  const ExtendedBits bits = accumulator.Bits();
+  const uint64_t mantissa = bits.Significand;
+  const std::int64_t mantissaExponent = bits.SignExponent - 16383 - 63;  // accumulator = mantissa * 2^this
 
   if (scale > 0) {
     BigUInt product(mantissa);
@@ -203,21 +211,50 @@ long double ScaleExactly(long double accumulator, std::int64_t scale) {
   return RoundToExtended(quotient, mantissaExponent - n - shift - (QuotientBits - 1), !remainder.IsZero());
 }
 
-long double Scale(long double accumulator, std::int64_t scale) {
-  if (scale >= InfiniteScale) return std::numeric_limits<long double>::infinity();
-  if (scale <= ZeroScale || accumulator == 0) return 0;
+Extended Scale(Extended accumulator, std::int64_t scale) {
+  if (scale >= InfiniteScale) return Extended(std::numeric_limits<double>::infinity());
+  if (scale <= ZeroScale || accumulator == Extended(0.0)) return Extended(0.0);
   if (scale == 0) return accumulator;
-  long double result;
+  Extended result;
   if (scale > 0 && scale <= ExactPowers) {
-    result = accumulator * PowersOfTen[scale];
+    result = accumulator * PowersOfTen[static_cast<std::size_t>(scale)];
   } else if (scale < 0 && -scale <= ExactPowers) {
-    result = accumulator / PowersOfTen[-scale];
+    result = accumulator / PowersOfTen[static_cast<std::size_t>(-scale)];
   } else {
     return ScaleExactly(accumulator, scale);
   }
-  if (std::isinf(result)) RaiseOverflow();
+  if (result.IsInfinite()) RaiseOverflow();
   return result;
 }
+
+// Every digit goes in as acc * 10 + digit, both steps rounded to extended.
+// While the accumulator is an integer below 2^64 both steps are exact, so it
+// is kept as one, and the extended steps begin at the twentieth digit.
+class Accumulator {
+public:
+  void Add(char digit) {
+    const auto value = static_cast<uint64_t>(digit - '0');
+    if (!extended_) {
+      if (integer_ <= ExactLimit) {
+        integer_ = integer_ * 10 + value;
+        return;
+      }
+      extended_ = true;
+      value_ = Extended::FromUnsigned(integer_);
+    }
+    value_ = value_ * Ten + Extended::FromUnsigned(value);
+  }
+
+  Extended Value() const { return extended_ ? value_ : Extended::FromUnsigned(integer_); }
+
+private:
+  static constexpr uint64_t ExactLimit = (std::numeric_limits<uint64_t>::max() - 9) / 10;
+  inline static const Extended Ten = Extended::FromUnsigned(10);
+
+  uint64_t integer_ = 0;
+  bool extended_ = false;
+  Extended value_;
+};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -229,25 +266,24 @@ std::int32_t Position(std::size_t index) {
 }  // namespace
 
 ParseResult ParseReal(std::string_view text) {
-  if (text.empty()) return {0, 1};
+  if (text.empty()) return {Extended(0.0), 1};
   const std::size_t length = text.size();
   std::size_t i = 0;
   while (i < length && text[i] == ' ') ++i;
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == length) return {0, Position(length)};
+  if (i == length) return {Extended(0.0), Position(length)};
 
-  long double accumulator = 0;
+  Accumulator digits;
   std::int64_t digitsAfterPoint = 0;
-  for (; i < length && IsDigit(text[i]); ++i) accumulator = accumulator * 10 + (text[i] - '0');
+  for (; i < length && IsDigit(text[i]); ++i) digits.Add(text[i]);
   if (i < length && text[i] == '.') {
-    for (++i; i < length && IsDigit(text[i]); ++i, ++digitsAfterPoint) {
-      accumulator = accumulator * 10 + (text[i] - '0');
-    }
+    for (++i; i < length && IsDigit(text[i]); ++i, ++digitsAfterPoint) digits.Add(text[i]);
   }
+  const Extended accumulator = digits.Value();
   // Infinity absorbs every later digit, so one test after the mantissa finds
   // the overflow of any accumulator step.
-  if (std::isinf(accumulator)) RaiseOverflow();
+  if (accumulator.IsInfinite()) RaiseOverflow();
 
   std::int64_t exponent = 0;
   if (i < length && (text[i] == 'E' || text[i] == 'e')) {
@@ -261,7 +297,7 @@ ParseResult ParseReal(std::string_view text) {
   }
   if (i < length) return {accumulator, Position(i)};
 
-  const long double value = Scale(accumulator, exponent - digitsAfterPoint);
+  const Extended value = Scale(accumulator, exponent - digitsAfterPoint);
   return {negative ? -value : value, 0};
 }
 

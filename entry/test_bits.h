@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "extended_bits.h"
+
 // Failure messages show numbers as their bit patterns: a decimal rendering
 // would hide the last-bit differences these tests are about. Plain C++, so
 // that the unit tests, the differential test and the fuzz checks share it.
@@ -24,15 +26,10 @@ inline std::string DoubleBits(double x) {
 }
 
 // Sign and exponent, then the 64-bit significand with its explicit integer bit.
-inline std::string ExtendedBits(long double x) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &x, sizeof bytes);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, sizeof significand);
-  const auto signAndExponent = static_cast<std::uint64_t>(bytes[8] | (bytes[9] << 8));
+inline std::string ExtendedText(orbisan::ExtendedBits bits) {
   std::string text = "0x";
-  text += HexDigits(signAndExponent, 4);
+  text += HexDigits(bits.SignExponent, 4);
   text += ':';
-  text += HexDigits(significand, 16);
+  text += HexDigits(bits.Significand, 16);
   return text;
 }

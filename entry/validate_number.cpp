@@ -6,9 +6,9 @@
 namespace orbisan {
 namespace {
 
-double NarrowToDouble(long double value) {
-  const double narrowed = static_cast<double>(value);
-  if (std::isinf(narrowed) && !std::isinf(value)) throw ArithmeticFault(FaultKind::fkOverflow);
+double NarrowToDouble(Extended value) {
+  const double narrowed = value.ToDouble();
+  if (std::isinf(narrowed) && !value.IsInfinite()) throw ArithmeticFault(FaultKind::fkOverflow);
   return narrowed;
 }
 

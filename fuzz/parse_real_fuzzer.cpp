@@ -1,7 +1,6 @@
 // Every byte string is a field text: ParseReal must place its error where
 // the grammar says, fault exactly where the digits or the scaling pass the
 // extended range, and otherwise give the correctly rounded value.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,8 +13,8 @@ namespace {
 
 using orbisan::fuzz::Require;
 
-bool SameExtended(long double a, long double b) {
-  return (a == b || (std::isnan(a) && std::isnan(b))) && std::signbit(a) == std::signbit(b);
+bool SameBits(orbisan::Extended a, orbisan::reference::Extended80 b) {
+  return a.Bits().SignExponent == b.SignExponent && a.Bits().Significand == b.Significand;
 }
 
 void CheckParseReal(std::string_view text) {
@@ -28,10 +27,11 @@ void CheckParseReal(std::string_view text) {
   Require(got->ErrorPosition >= 0 && got->ErrorPosition <= length + 1, "the error position lies in 0 to length + 1", text);
   Require(got->ErrorPosition == expected.ErrorPosition, "the error position is the grammar's", text);
   if (expected.ErrorPosition != 0) {
-    Require(std::fabs(got->Value) == expected.Value, "a malformed text yields its digits unscaled", text);
+    const orbisan::Extended unsigned_value = got->Value.SignBit() ? -got->Value : got->Value;
+    Require(SameBits(unsigned_value, expected.Value), "a malformed text yields its digits unscaled", text);
     return;
   }
-  Require(SameExtended(got->Value, expected.Value), "the value is the exact one rounded once to extended", text);
+  Require(SameBits(got->Value, expected.Value), "the value is the exact one rounded once to extended", text);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void CheckValidateNumber(std::string_view text, Range range) {
   Require(SameDouble(got.Value, expected.Value), "the value is the narrowed parse when accepted, else 0", text);
   if (got.Ok && !text.empty()) {
     Require(got.Value >= range.Min && got.Value <= range.Max, "an accepted value lies in its range", text);
-    Require(SameDouble(got.Value, static_cast<double>(orbisan::ParseReal(text).Value)), "an accepted value equals the narrowed parse", text);
+    Require(SameDouble(got.Value, orbisan::ParseReal(text).Value.ToDouble()), "an accepted value equals the narrowed parse", text);
   }
 }
 

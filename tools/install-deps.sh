@@ -33,7 +33,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The number texts must not depend on the locale; the tests prove it under a
-# locale whose decimal separator is ",".
+# locale whose decimal separator is ",". It is enabled in /etc/locale.gen, so
+# that an upgrade of the C library, which rebuilds every locale from that
+# list, keeps it.
 if printf '%s\n' "${wanted[@]}" | grep -qx locales && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  if grep -q '^# *de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    as_root sed -i 's/^# *de_DE\.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  elif ! grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  fi
+  as_root locale-gen
 fi

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "ballistic_state.h"
 #include "case_generators.h"
 #include "dispersion.h"
+#include "extended.h"
 #include "hardness.h"
 #include "mpfr_reference.h"
 #include "number_text.h"
@@ -45,7 +47,12 @@ std::string Count(Integer n) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
 }
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+reference::Extended80 ToReference(Extended x) {
+  const ExtendedBits bits = x.Bits();
+  return {bits.SignExponent, bits.Significand};
+}
+Extended FromReference(reference::Extended80 x) { return Extended::FromBits({x.SignExponent, x.Significand}); }
+std::string Bits(reference::Extended80 x) { return ExtendedText({x.SignExponent, x.Significand}); }
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The text as a C string literal; very long texts keep both ends.
@@ -82,8 +89,32 @@ std::uint64_t Seed() {
   return seed;
 }
 
+// ORBISAN_DIFF_CASES caps the cases of each function, for slow machines and
+// emulators: an evenly spread selection keeps every kind of case in it.
+std::size_t CaseCap() {
+  static const std::size_t cap = [] {
+    std::size_t value = 0;
+    if (const char* text = std::getenv("ORBISAN_DIFF_CASES")) std::from_chars(text, text + std::strlen(text), value);
+    if (value != 0) Summary(Join("at most ", Count(value), " cases per function (ORBISAN_DIFF_CASES)"));
+    return value;
+  }();
+  return cap;
+}
+
+std::size_t CappedCount(std::size_t count) { return CaseCap() == 0 ? count : std::min(count, CaseCap()); }
+
+template <class T>
+std::vector<T> Capped(std::vector<T> cases) {
+  const std::size_t cap = CaseCap();
+  if (cap == 0 || cases.size() <= cap) return cases;
+  std::vector<T> selection;
+  selection.reserve(cap);
+  for (std::size_t i = 0; i < cap; ++i) selection.push_back(std::move(cases[i * cases.size() / cap]));
+  return selection;
+}
+
 // Streams keep each function's cases the same whichever tests run.
-enum Stream : std::uint64_t { Texts = 1, Ranges, Formats, Tensile, Limits, Angles, Dispersions, Thickness };
+enum Stream : std::uint64_t { Texts = 1, Ranges, Formats, Tensile, Limits, Angles, Dispersions, Thickness, Operands };
 
 class Differences {
 public:
@@ -106,7 +137,7 @@ private:
 
 std::string Describe(const reference::ParseOutcome& outcome) {
   if (outcome.OverflowFault) return "overflow fault";
-  return Join("value ", ExtendedBits(outcome.Value), " position ", Count(outcome.ErrorPosition));
+  return Join("value ", Bits(outcome.Value), " position ", Count(outcome.ErrorPosition));
 }
 
 std::string Describe(const reference::ValidateOutcome& outcome) {
@@ -115,14 +146,14 @@ std::string Describe(const reference::ValidateOutcome& outcome) {
 }
 
 // A fault of any other kind, or any other exception, is a difference too.
-const reference::ParseOutcome OtherException{false, -1, -1};
+const reference::ParseOutcome OtherException{false, {0xFFFF, 0}, -1};
 
 reference::ParseOutcome ObservedParse(std::string_view text) {
   try {
     const ParseResult result = ParseReal(text);
-    return {false, result.Value, result.ErrorPosition};
+    return {false, ToReference(result.Value), result.ErrorPosition};
   } catch (const ArithmeticFault& fault) {
-    if (fault.Kind() == FaultKind::fkOverflow) return {true, 0, 0};
+    if (fault.Kind() == FaultKind::fkOverflow) return {true, {}, 0};
   } catch (const std::exception&) {
   }
   return OtherException;
@@ -130,14 +161,14 @@ reference::ParseOutcome ObservedParse(std::string_view text) {
 
 TEST(DifferentialTest, ParseRealAgreesWithTheReference) {
   Rng rng(Seed(), Texts);
-  const std::vector<std::string> texts = ParseTexts(rng);
+  const std::vector<std::string> texts = Capped(ParseTexts(rng));
   Differences differences("ParseReal");
   for (const std::string& text : texts) {
     const reference::ParseOutcome expected = reference::ParseReal(text);
     const reference::ParseOutcome actual = ObservedParse(text);
     const bool same = expected.OverflowFault == actual.OverflowFault &&
-                      (expected.OverflowFault || (SameBits(expected.Value, actual.Value) &&
-                                                  expected.ErrorPosition == actual.ErrorPosition));
+                      (expected.OverflowFault ||
+                       (expected.Value == actual.Value && expected.ErrorPosition == actual.ErrorPosition));
     if (!same) differences.Add(Join("(", Quoted(text), "): expected ", Describe(expected), ", actual ", Describe(actual)));
   }
   differences.Finish(texts.size());
@@ -145,7 +176,7 @@ TEST(DifferentialTest, ParseRealAgreesWithTheReference) {
 
 TEST(DifferentialTest, ValidateNumberAgreesWithTheReference) {
   Rng text_rng(Seed(), Texts);
-  const std::vector<std::string> texts = ParseTexts(text_rng);
+  const std::vector<std::string> texts = Capped(ParseTexts(text_rng));
   Rng range_rng(Seed(), Ranges);
   Differences differences("ValidateNumber");
   for (const std::string& text : texts) {
@@ -170,7 +201,7 @@ TEST(DifferentialTest, ValidateNumberAgreesWithTheReference) {
 
 TEST(DifferentialTest, FormatFixedAgreesWithTheReference) {
   Rng rng(Seed(), Formats);
-  const std::vector<FormatCase> cases = FormatCases(rng);
+  const std::vector<FormatCase> cases = Capped(FormatCases(rng));
   Differences differences("FormatFixed");
   for (const FormatCase& c : cases) {
     const std::string expected = reference::FormatFixed(c.Value, c.Width, c.Decimals);
@@ -184,7 +215,7 @@ TEST(DifferentialTest, FormatFixedAgreesWithTheReference) {
 
 TEST(DifferentialTest, TensileToBhnAgreesWithTheReference) {
   Rng rng(Seed(), Tensile);
-  const std::vector<double> strengths = TensileStrengths(rng);
+  const std::vector<double> strengths = Capped(TensileStrengths(rng));
   Differences differences("TensileToBhn");
   for (double x : strengths) {
     const double expected = reference::TensileToBhn(x);
@@ -197,7 +228,7 @@ TEST(DifferentialTest, TensileToBhnAgreesWithTheReference) {
 
 TEST(DifferentialTest, ThicknessForAgreesWithTheReference) {
   Rng rng(Seed(), Thickness);
-  const std::vector<RatioAndDiameter> inputs = ThicknessInputs(rng);
+  const std::vector<RatioAndDiameter> inputs = Capped(ThicknessInputs(rng));
   Differences differences("ThicknessFor");
   std::int64_t rounded_once_differs = 0;
   for (const RatioAndDiameter& in : inputs) {
@@ -213,38 +244,18 @@ TEST(DifferentialTest, ThicknessForAgreesWithTheReference) {
                      Join(", ", Count(rounded_once_differs), " where one rounded double multiply would differ"));
 }
 
-// Counts the cases that matched only with the cosine or tangent one extended
-// ulp off, which the C library is allowed.
-class ToleranceCount {
-public:
-  template <class Reference, class Same>
-  bool Matches(Reference reference_with_offset, Same same) {
-    if (same(reference_with_offset(0))) return true;
-    if (same(reference_with_offset(-1)) || same(reference_with_offset(+1))) {
-      ++used_;
-      return true;
-    }
-    return false;
-  }
-  std::string Note(const char* function_name) const {
-    return Join(", ", Count(used_), " matched only with ", function_name, " one extended ulp off");
-  }
-
-private:
-  std::int64_t used_ = 0;
-};
-
 std::string DescribeLimitInputs(const reference::LimitInputs& in) {
   return Join("(F ", DoubleBits(in.FCoefficient), ", mass ", DoubleBits(in.Mass), ", diameter ",
               DoubleBits(in.Diameter), ", thickness ", DoubleBits(in.Thickness), ", obliquity ",
               DoubleBits(in.Obliquity), ")");
 }
 
+// The cosine and the tangent are correctly rounded on every processor, so
+// the figures agree with the reference to the last bit, with no allowance.
 TEST(DifferentialTest, ComputeVLimitAgreesWithTheReference) {
   Rng rng(Seed(), Limits);
-  const std::vector<reference::LimitInputs> inputs = LimitInputs(rng);
+  const std::vector<reference::LimitInputs> inputs = Capped(LimitInputs(rng));
   Differences differences("ComputeVLimit");
-  ToleranceCount tolerance;
   InitBallisticState();
   for (const reference::LimitInputs& in : inputs) {
     BallisticState.FCoefficient = in.FCoefficient;
@@ -253,30 +264,25 @@ TEST(DifferentialTest, ComputeVLimitAgreesWithTheReference) {
     BallisticState.Thickness = in.Thickness;
     BallisticState.Obliquity = in.Obliquity;
     const double actual = ComputeVLimit();
-    const auto reference_with_offset = [&](int ulps) { return reference::ComputeVLimit(in, ulps); };
-    if (!tolerance.Matches(reference_with_offset, [&](double expected) { return SameBits(expected, actual); }))
-      differences.Add(Join(DescribeLimitInputs(in), ": expected ", DoubleBits(reference_with_offset(0)), " (",
-                           DoubleBits(reference_with_offset(-1)), " or ", DoubleBits(reference_with_offset(+1)),
-                           " with the cosine one ulp off), actual ", DoubleBits(actual)));
+    const double expected = reference::ComputeVLimit(in);
+    if (!SameBits(expected, actual))
+      differences.Add(Join(DescribeLimitInputs(in), ": expected ", DoubleBits(expected), ", actual ", DoubleBits(actual)));
   }
-  differences.Finish(inputs.size(), tolerance.Note("the cosine"));
+  differences.Finish(inputs.size());
 }
 
-void CompareAngularConversion(const char* name, double (*convert)(double), double (*reference_convert)(double, int),
+void CompareAngularConversion(const char* name, double (*convert)(double), double (*reference_convert)(double),
                               std::uint64_t stream) {
   Rng rng(Seed(), stream);
-  const std::vector<double> angles = MeanDispersions(rng, 110000);
+  const std::vector<double> angles = Capped(MeanDispersions(rng, 110000));
   Differences differences(name);
-  ToleranceCount tolerance;
   for (double m : angles) {
     const double actual = convert(m);
-    const auto reference_with_offset = [&](int ulps) { return reference_convert(m, ulps); };
-    if (!tolerance.Matches(reference_with_offset, [&](double expected) { return SameBits(expected, actual); }))
-      differences.Add(Join("(", DoubleBits(m), "): expected ", DoubleBits(reference_with_offset(0)), " (",
-                           DoubleBits(reference_with_offset(-1)), " or ", DoubleBits(reference_with_offset(+1)),
-                           " with the tangent one ulp off), actual ", DoubleBits(actual)));
+    const double expected = reference_convert(m);
+    if (!SameBits(expected, actual))
+      differences.Add(Join("(", DoubleBits(m), "): expected ", DoubleBits(expected), ", actual ", DoubleBits(actual)));
   }
-  differences.Finish(angles.size(), tolerance.Note("the tangent"));
+  differences.Finish(angles.size());
 }
 
 TEST(DifferentialTest, MinutesToLinearAgreesWithTheReference) {
@@ -289,9 +295,8 @@ TEST(DifferentialTest, MilsToLinearAgreesWithTheReference) {
 
 TEST(DifferentialTest, ComputeDispersionAgreesWithTheReference) {
   Rng rng(Seed(), Dispersions);
-  const std::vector<double> dispersions = MeanDispersions(rng, 40000);
+  const std::vector<double> dispersions = Capped(MeanDispersions(rng, 40000));
   Differences differences("ComputeDispersion");
-  ToleranceCount tolerance;
   std::size_t cases = 0;
   InitBallisticState();
   for (double m : dispersions) {
@@ -303,21 +308,96 @@ TEST(DifferentialTest, ComputeDispersionAgreesWithTheReference) {
       BallisticState.MeanDispersion = m;
       BallisticState.DispersionType = static_cast<TDispersionType>(measure);
       ComputeDispersion();
-      const double std_dev = BallisticState.StdDev;
-      const double zone = BallisticState.Zone50;
-      const auto reference_with_offset = [&](int ulps) { return reference::ComputeDispersion(m, measure, ulps); };
-      const auto same = [&](const reference::DispersionOutcome& expected) {
-        return SameBits(expected.StdDev, std_dev) && SameBits(expected.Zone50, zone) && BallisticState.MeanDispersion == m;
-      };
-      if (!tolerance.Matches(reference_with_offset, same)) {
-        const reference::DispersionOutcome expected = reference_with_offset(0);
+      const reference::DispersionOutcome expected = reference::ComputeDispersion(m, measure);
+      if (!SameBits(expected.StdDev, BallisticState.StdDev) || !SameBits(expected.Zone50, BallisticState.Zone50) ||
+          BallisticState.MeanDispersion != m) {
         differences.Add(Join("(mean ", DoubleBits(m), ", type ", Count(static_cast<int>(measure)),
                              "): expected std. dev ", DoubleBits(expected.StdDev), " zone ", DoubleBits(expected.Zone50),
-                             ", actual std. dev ", DoubleBits(std_dev), " zone ", DoubleBits(zone)));
+                             ", actual std. dev ", DoubleBits(BallisticState.StdDev), " zone ",
+                             DoubleBits(BallisticState.Zone50)));
       }
     }
   }
-  differences.Finish(cases, tolerance.Note("the tangent"));
+  differences.Finish(cases);
+}
+
+// The extended type itself, operation by operation, on every processor:
+// random finite operands over the whole range, gathered where sums, products
+// and quotients reach the subnormals or overflow, and short significands,
+// whose results are often exact or ties.
+reference::Extended80 RandomOperand(Rng& rng, int centre, int spread) {
+  const auto biased = static_cast<std::uint16_t>(std::clamp<std::int64_t>(centre + rng.Between(-spread, spread), 0, 0x7FFE));
+  std::uint64_t significand = rng.Bits();
+  if (rng.Chance(0.1)) significand &= ~std::uint64_t{0} << rng.Between(1, 62);
+  if (biased == 0)
+    significand &= ~(std::uint64_t{1} << 63);
+  else
+    significand |= std::uint64_t{1} << 63;
+  return {static_cast<std::uint16_t>(biased | (rng.Chance(0.5) ? 0x8000 : 0)), significand};
+}
+
+TEST(DifferentialTest, ExtendedArithmeticAgreesWithTheReference) {
+  Rng rng(Seed(), Operands);
+  constexpr int Bias = 16383;
+  struct Region {
+    int a_centre, b_centre, spread;
+  };
+  // Ordinary, products near the subnormals, quotients near overflow, sums
+  // of subnormals, the double's range ends for the narrowing.
+  const std::vector<Region> regions = {
+      {Bias, Bias, 40}, {Bias - 8200, 8, 40}, {Bias + 8190, 40, 40}, {0, 0, 1}, {Bias - 1040, Bias, 30}, {Bias + 1023, Bias, 5}};
+  const std::size_t cases = CappedCount(120000);
+  Differences differences("Extended +, -, *, /, sqrt, to and from double");
+  const auto check = [&](const std::string& operation, reference::Extended80 expected, Extended actual) {
+    if (expected != ToReference(actual))
+      differences.Add(Join(" ", operation, ": expected ", Bits(expected), ", actual ", Bits(ToReference(actual))));
+  };
+  for (std::size_t i = 0; i < cases; ++i) {
+    const Region& region = regions[i % regions.size()];
+    const reference::Extended80 a = RandomOperand(rng, region.a_centre, region.spread);
+    const reference::Extended80 b = RandomOperand(rng, region.b_centre, region.spread);
+    const Extended x = FromReference(a), y = FromReference(b);
+    using reference::Operation;
+    const std::string operands = Join("(", Bits(a), ", ", Bits(b), ")");
+    check("add" + operands, reference::ExtendedOperation(Operation::Add, a, b), x + y);
+    check("subtract" + operands, reference::ExtendedOperation(Operation::Subtract, a, b), x - y);
+    check("multiply" + operands, reference::ExtendedOperation(Operation::Multiply, a, b), x * y);
+    if (b.Significand != 0) check("divide" + operands, reference::ExtendedOperation(Operation::Divide, a, b), x / y);
+    if ((a.SignExponent & 0x8000) == 0) check(Join("sqrt(", Bits(a), ")"), reference::ExtendedSquareRoot(a), Sqrt(x));
+    const double narrowed = x.ToDouble();
+    const double expected = reference::NarrowToDouble(a);
+    if (!SameBits(expected, narrowed))
+      differences.Add(Join(" to double(", Bits(a), "): expected ", DoubleBits(expected), ", actual ", DoubleBits(narrowed)));
+    const double wide = std::bit_cast<double>(rng.Bits());
+    if (std::isfinite(wide)) check(Join("from double(", DoubleBits(wide), ")"), reference::Widen(wide), Extended(wide));
+  }
+  differences.Finish(cases);
+}
+
+// Cosine and tangent: angles of the window's range and far beyond it, where
+// the argument reduction is the hard part.
+TEST(DifferentialTest, CosineAndTangentAgreeWithTheReference) {
+  Rng rng(Seed(), Operands + 1);
+  const std::size_t cases = CappedCount(100000);
+  Differences differences("Cos, Tan");
+  for (std::size_t i = 0; i < cases; ++i) {
+    // Mostly below 2^8; one in ten up to 2^1000, one in a thousand anywhere.
+    constexpr int Bias = 16383;
+    const reference::Extended80 a = i % 1000 == 0 ? RandomOperand(rng, Bias, Bias)
+                                    : i % 10 == 0 ? RandomOperand(rng, Bias + 500, 500)
+                                                  : RandomOperand(rng, Bias - 32, 40);
+    const Extended x = FromReference(a);
+    const reference::Extended80 cosine = reference::ExtendedCosine(a), tangent = reference::ExtendedTangent(a);
+    if (cosine != ToReference(Cos(x)))
+      differences.Add(Join(" cos(", Bits(a), "): expected ", Bits(cosine), ", actual ", Bits(ToReference(Cos(x)))));
+    if (tangent != ToReference(Tan(x)))
+      differences.Add(Join(" tan(", Bits(a), "): expected ", Bits(tangent), ", actual ", Bits(ToReference(Tan(x)))));
+  }
+  differences.Finish(cases);
+}
+
+TEST(DifferentialTest, DegreesToRadiansIsTheReferencesPiOver180) {
+  EXPECT_EQ(Bits(reference::DegreesToRadians()), Bits(ToReference(DegreesToRadians())));
 }
 
 }  // namespace

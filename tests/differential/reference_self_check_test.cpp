@@ -1,10 +1,12 @@
 // The oracle is only worth something if it is right on its own: these checks
-// hold it against the processor's own extended and double arithmetic and
-// against the figures that the rules publish. No project code is involved.
+// hold it against the processor's own extended and double arithmetic, where
+// the processor has the extended format, and against the figures that the
+// rules publish. No project code is involved.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -19,19 +21,31 @@ namespace {
 
 using differential::Rng;
 
-long double ExtendedFromParts(bool negative, std::uint16_t biased_exponent, std::uint64_t significand) {
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+constexpr bool HasX87LongDouble = true;
+#else
+constexpr bool HasX87LongDouble = false;
+#endif
+
+long double ToLongDouble(Extended80 x) {
   unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &significand, 8);
-  const auto sign_exponent = static_cast<std::uint16_t>(biased_exponent | (negative ? 0x8000 : 0));
-  std::memcpy(bytes + 8, &sign_exponent, 2);
+  std::memcpy(bytes, &x.Significand, 8);
+  std::memcpy(bytes + 8, &x.SignExponent, 2);
   long double value;
   std::memcpy(&value, bytes, sizeof value);
   return value;
 }
 
+Extended80 FromLongDouble(long double x) {
+  Extended80 bits{};
+  std::memcpy(&bits.Significand, &x, 8);
+  std::memcpy(&bits.SignExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+  return bits;
+}
+
 // Finite extended values, with exponents drawn so that sums, products and
 // quotients of two of them often land near the subnormal range or overflow.
-long double RandomExtended(Rng& rng, int exponent_centre, int exponent_spread) {
+Extended80 RandomExtended(Rng& rng, int exponent_centre, int exponent_spread) {
   const auto biased = static_cast<std::uint16_t>(
       std::clamp<std::int64_t>(exponent_centre + rng.Between(-exponent_spread, exponent_spread), 0, 0x7ffe));
   std::uint64_t significand = rng.Bits();
@@ -40,12 +54,11 @@ long double RandomExtended(Rng& rng, int exponent_centre, int exponent_spread) {
   else
     significand |= std::uint64_t{1} << 63;
   if (rng.Chance(0.1)) significand &= ~std::uint64_t{0} << rng.Between(1, 62);  // short significands: exact results, ties
-  return ExtendedFromParts(rng.Chance(0.5), biased, significand);
+  return {static_cast<std::uint16_t>(biased | (rng.Chance(0.5) ? 0x8000 : 0)), significand};
 }
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
-
 TEST(ReferenceSelfCheckTest, EmulatedRoundingMatchesTheProcessor) {
+  if (!HasX87LongDouble) GTEST_SKIP() << "this processor has no extended format to check the oracle against";
   Rng rng(20240607, 99);
   constexpr int bias = 16383;
   struct Region {
@@ -57,55 +70,60 @@ TEST(ReferenceSelfCheckTest, EmulatedRoundingMatchesTheProcessor) {
   int mismatches = 0;
   for (int i = 0; i < 60000; ++i) {
     const Region& region = regions[static_cast<std::size_t>(i) % regions.size()];
-    const long double a = RandomExtended(rng, region.a_centre, region.spread);
-    long double b = RandomExtended(rng, region.b_centre, region.spread);
-    if (b == 0) b = 1;
-    const long double quotient_divisor = region.b_centre == 40 ? 1 / b : b;
-    const long double native[] = {a + b, a * b, a / quotient_divisor};
-    const long double emulated[] = {ExtendedOperation(Operation::Add, a, b), ExtendedOperation(Operation::Multiply, a, b),
-                                    ExtendedOperation(Operation::Divide, a, quotient_divisor)};
+    const Extended80 a = RandomExtended(rng, region.a_centre, region.spread);
+    Extended80 b = RandomExtended(rng, region.b_centre, region.spread);
+    if (b.Significand == 0) b = {0x3FFF, std::uint64_t{1} << 63};
+    const long double x = ToLongDouble(a), y = ToLongDouble(b);
+    const Extended80 divisor = region.b_centre == 40 ? FromLongDouble(1 / y) : b;
+    const Extended80 native[] = {FromLongDouble(x + y), FromLongDouble(x * y), FromLongDouble(x / ToLongDouble(divisor))};
+    const Extended80 emulated[] = {ExtendedOperation(Operation::Add, a, b), ExtendedOperation(Operation::Multiply, a, b),
+                                   ExtendedOperation(Operation::Divide, a, divisor)};
     for (int k = 0; k < 3; ++k)
-      if (!SameBits(native[k], emulated[k]) && ++mismatches <= 10)
-        ADD_FAILURE() << "operation " << k << " on case " << i;
+      if (native[k] != emulated[k] && ++mismatches <= 10) ADD_FAILURE() << "operation " << k << " on case " << i;
   }
   // Narrowing near the double's subnormal range and its overflow threshold.
   for (int i = 0; i < 60000; ++i) {
     const int centre = i % 3 == 0 ? bias - 1030 : (i % 3 == 1 ? bias + 1023 : bias);
-    const long double x = RandomExtended(rng, centre, 30);
-    if (static_cast<double>(x) != NarrowToDouble(x) && ++mismatches <= 10) ADD_FAILURE() << "narrowing case " << i;
+    const Extended80 x = RandomExtended(rng, centre, 30);
+    if (static_cast<double>(ToLongDouble(x)) != NarrowToDouble(x) && ++mismatches <= 10)
+      ADD_FAILURE() << "narrowing case " << i;
   }
   EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ReferenceSelfCheckTest, DegreesToRadiansIsPiOver180RoundedOnce) {
-  EXPECT_TRUE(SameBits(DegreesToRadians(), 0.0174532925199432957692369076848861271L));
+  // 0.0174532925199432957692369076848861271, rounded to 64 bits.
+  EXPECT_EQ(DegreesToRadians(), (Extended80{0x3FF9, 0x8EFA351294E9C8AE}));
 }
 
 TEST(ReferenceSelfCheckTest, ParseRealReproducesThePublishedCases) {
-  constexpr long double inf = std::numeric_limits<long double>::infinity();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const Extended80 point3{0x3FFD, 0x999999999999999A};   // 0.3L
+  const Extended80 e4932{0x7FFE, 0xD72CB2A95C7EF6CD};    // 1e4932L
   struct Case {
     std::string text;
     bool fault;
-    long double value;
+    Extended80 value;
     std::int32_t position;
   };
+  const auto w = [](double x) { return Widen(x); };
   const std::vector<Case> cases = {
-      {"", false, 0, 1},          {"   ", false, 0, 4},        {"-", false, 0, 2},       {"+", false, 0, 2},
-      {".", false, 0, 0},         {"-.", false, -0.0L, 0},     {".5", false, 0.5L, 0},   {"5.", false, 5, 0},
-      {"e5", false, 0, 0},        {"1.e2", false, 100, 0},     {" +3", false, 3, 0},     {"00001", false, 1, 0},
-      {".3", false, 0.3L, 0},     {"1 ", false, 1, 2},         {"\t1", false, 0, 1},     {"1,5", false, 1, 2},
-      {"1.5.3", false, 15, 4},    {"--1", false, 0, 2},        {"- 1", false, 0, 2},     {"1e", false, 1, 3},
-      {"1e+", false, 1, 4},       {"0x10", false, 0, 2},       {"1e6000", false, inf, 0}, {"-1e6000", false, -inf, 0},
-      {"0e6000", false, inf, 0},  {"1e-6000", false, 0, 0},    {"0e5000", false, 0, 0},  {"1e4932", false, 1e4932L, 0},
-      {"1.2e4932", true, 0, 0},   {"1e5000", true, 0, 0},      {"1.5e-2147483648", false, 0, 0},
-      {"." + std::string(150, '0') + "1e152", false, 10, 0},
-      {"1" + std::string(4940, '0') + "x", true, 0, 0},
+      {"", false, w(0), 1},          {"   ", false, w(0), 4},        {"-", false, w(0), 2},       {"+", false, w(0), 2},
+      {".", false, w(0), 0},         {"-.", false, w(-0.0), 0},     {".5", false, w(0.5), 0},    {"5.", false, w(5), 0},
+      {"e5", false, w(0), 0},        {"1.e2", false, w(100), 0},    {" +3", false, w(3), 0},     {"00001", false, w(1), 0},
+      {".3", false, point3, 0},      {"1 ", false, w(1), 2},        {"\t1", false, w(0), 1},     {"1,5", false, w(1), 2},
+      {"1.5.3", false, w(15), 4},    {"--1", false, w(0), 2},       {"- 1", false, w(0), 2},     {"1e", false, w(1), 3},
+      {"1e+", false, w(1), 4},       {"0x10", false, w(0), 2},      {"1e6000", false, w(inf), 0}, {"-1e6000", false, w(-inf), 0},
+      {"0e6000", false, w(inf), 0},  {"1e-6000", false, w(0), 0},   {"0e5000", false, w(0), 0},  {"1e4932", false, e4932, 0},
+      {"1.2e4932", true, {}, 0},     {"1e5000", true, {}, 0},       {"1.5e-2147483648", false, w(0), 0},
+      {"." + std::string(150, '0') + "1e152", false, w(10), 0},
+      {"1" + std::string(4940, '0') + "x", true, {}, 0},
   };
   for (const Case& c : cases) {
     const ParseOutcome outcome = ParseReal(c.text);
     EXPECT_EQ(outcome.OverflowFault, c.fault) << c.text;
     if (c.fault || outcome.OverflowFault) continue;
-    EXPECT_TRUE(SameBits(outcome.Value, c.value)) << c.text;
+    EXPECT_EQ(outcome.Value, c.value) << c.text;
     EXPECT_EQ(outcome.ErrorPosition, c.position) << c.text;
   }
 }
@@ -186,8 +204,8 @@ TEST(ReferenceSelfCheckTest, ThicknessForRoundsToExtendedThenToDouble) {
 
 TEST(ReferenceSelfCheckTest, ComputeVLimitReproducesThePublishedCases) {
   const LimitInputs start{47000, 15, 3, 3, 0};
-  EXPECT_EQ(ComputeVLimit(start, 0), 1516.9184772645715);
-  EXPECT_EQ(ComputeVLimit({47000, 15, 3, 3, 60}, 0), 2 * ComputeVLimit(start, 0));
+  EXPECT_EQ(ComputeVLimit(start), 1516.9184772645715);
+  EXPECT_EQ(ComputeVLimit({47000, 15, 3, 3, 60}), 2 * ComputeVLimit(start));
   struct Case {
     LimitInputs in;
     double exact;  // 0 where only the display is published
@@ -201,7 +219,7 @@ TEST(ReferenceSelfCheckTest, ComputeVLimitReproducesThePublishedCases) {
       {{46984, 4, 3, 3, 0}, 2936.5, "2937"},       {{47000, 15, 4, 3, 0}, 0, "2023"},
   };
   for (const Case& c : cases) {
-    const double velocity = ComputeVLimit(c.in, 0);
+    const double velocity = ComputeVLimit(c.in);
     if (c.exact != 0) {
       EXPECT_EQ(velocity, c.exact) << c.shown;
     }
@@ -224,7 +242,7 @@ TEST(ReferenceSelfCheckTest, ComputeDispersionReproducesThePublishedTable) {
       {static_cast<Measure>(3), 0.3, "0.376", "0.507"}, {static_cast<Measure>(-1), 30, "37.599", "50.721"},
   };
   for (const Row& row : rows) {
-    const DispersionOutcome outcome = ComputeDispersion(row.mean, row.measure, 0);
+    const DispersionOutcome outcome = ComputeDispersion(row.mean, row.measure);
     EXPECT_EQ(FormatFixed(outcome.StdDev, 3, 3), row.std_dev) << row.mean;
     EXPECT_EQ(FormatFixed(outcome.Zone50, 3, 3), row.zone) << row.mean;
   }

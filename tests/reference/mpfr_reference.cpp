@@ -74,13 +74,38 @@ void Rounded(mpfr_ptr result, const Format& format, Op op) {
   Fit(result, op(result), format);
 }
 
-long double ToLongDouble(mpfr_srcptr x) {
-  const long double native = mpfr_get_ld(x, MPFR_RNDN);
-  Real back(Extended.Precision);
-  mpfr_set_ld(back, native, MPFR_RNDN);
-  if (!mpfr_equal_p(back, x) && !(mpfr_zero_p(x) && mpfr_zero_p(back)))
+constexpr int MaxBiased = 0x7FFF;
+constexpr long SignificandOffset = 16383 + 63;  // a significand's unit is 2^(biased - this)
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+
+// x must already lie in the extended format: its precision and range.
+Extended80 ToExtended80(mpfr_srcptr x) {
+  const auto sign = static_cast<std::uint16_t>(mpfr_signbit(x) ? 0x8000 : 0);
+  if (mpfr_nan_p(x)) return {0xFFFF, IntegerBit | (IntegerBit >> 1)};
+  if (mpfr_inf_p(x)) return {static_cast<std::uint16_t>(sign | MaxBiased), IntegerBit};
+  if (mpfr_zero_p(x)) return {sign, 0};
+  mpz_class significand;
+  const long exponent = mpfr_get_z_2exp(significand.get_mpz_t(), x);  // x = significand * 2^exponent
+  mpz_abs(significand.get_mpz_t(), significand.get_mpz_t());
+  // Normal: the significand fills 64 bits; subnormal: its unit is 2^-16445.
+  const long bits = static_cast<long>(mpz_sizeinbase(significand.get_mpz_t(), 2));
+  long biased = exponent + bits - 1 + 16383;
+  long unit_exponent = biased - SignificandOffset;
+  if (biased < 1) {
+    biased = 0;
+    unit_exponent = 1 - SignificandOffset;
+  }
+  if (exponent >= unit_exponent) {
+    significand <<= static_cast<mp_bitcnt_t>(exponent - unit_exponent);
+  } else {
+    const auto shift = static_cast<mp_bitcnt_t>(unit_exponent - exponent);
+    if (mpz_scan1(significand.get_mpz_t(), 0) < shift)
+      throw std::logic_error("reference value not representable in the extended format");
+    significand >>= shift;
+  }
+  if (biased >= MaxBiased || mpz_sizeinbase(significand.get_mpz_t(), 2) > 64)
     throw std::logic_error("reference value not representable in the extended format");
-  return native;
+  return {static_cast<std::uint16_t>(sign | biased), static_cast<std::uint64_t>(significand.get_ui())};
 }
 
 double ToDouble(mpfr_srcptr x) {
@@ -108,22 +133,34 @@ mpfr_srcptr ExactPowerOfTen(int n) {
   return *slot;
 }
 
-// A native value copied exactly into MPFR.
+// A double or an extended value copied exactly into MPFR.
 class Exact {
 public:
-  explicit Exact(long double v) : value_(Extended.Precision) { mpfr_set_ld(value_, v, MPFR_RNDN); }
+  explicit Exact(double v) : value_(Extended.Precision) { mpfr_set_d(value_, v, MPFR_RNDN); }
+  explicit Exact(Extended80 v) : value_(Extended.Precision) {
+    const int biased = v.SignExponent & MaxBiased;
+    const bool negative = (v.SignExponent & 0x8000) != 0;
+    if (biased == MaxBiased) {
+      if (v.Significand == IntegerBit)
+        mpfr_set_inf(value_, negative ? -1 : +1);
+      else
+        mpfr_set_nan(value_);
+      return;
+    }
+    mpfr_set_ui_2exp(value_, v.Significand, (biased == 0 ? 1 : biased) - SignificandOffset, MPFR_RNDN);
+    if (negative) mpfr_neg(value_, value_, MPFR_RNDN);
+  }
   operator mpfr_srcptr() const { return value_; }
 
 private:
   Real value_;
 };
 
-// One operation on exact operands, rounded once to the format. The result is
-// carried in a long double, which holds every double and extended value.
-long double Step(const Format& format, Operation op, long double a, long double b) {
+// One operation on exact operands, rounded once to the format.
+template <class A, class B>
+void Step(mpfr_ptr result, const Format& format, Operation op, const A& a, const B& b) {
   const Exact x(a);
   const Exact y(b);
-  Real result(format.Precision);
   Rounded(result, format, [&](mpfr_ptr r) {
     switch (op) {
       case Operation::Add: return mpfr_add(r, x, y, MPFR_RNDN);
@@ -133,16 +170,25 @@ long double Step(const Format& format, Operation op, long double a, long double 
     }
     throw std::logic_error("unknown operation");
   });
-  return ToLongDouble(result);
 }
 
-long double Extended64(Operation op, long double a, long double b) { return Step(Extended, op, a, b); }
-double Double53(Operation op, double a, double b) { return static_cast<double>(Step(Double, op, a, b)); }
+template <class A, class B>
+Extended80 Extended64(Operation op, const A& a, const B& b) {
+  Real result(Extended.Precision);
+  Step(result, Extended, op, a, b);
+  return ToExtended80(result);
+}
+
+double Double53(Operation op, double a, double b) {
+  Real result(Double.Precision);
+  Step(result, Double, op, a, b);
+  return ToDouble(result);
+}
 
 enum class Function { SquareRoot, Cosine, Tangent };
 
-// The correctly rounded extended result, moved offset_ulps extended units.
-long double ExtendedFunction(Function function, long double a, int offset_ulps = 0) {
+// The correctly rounded extended result.
+Extended80 ExtendedFunction(Function function, Extended80 a) {
   const Exact x(a);
   Real result(Extended.Precision);
   Rounded(result, Extended, [&](mpfr_ptr r) {
@@ -153,16 +199,14 @@ long double ExtendedFunction(Function function, long double a, int offset_ulps =
     }
     throw std::logic_error("unknown function");
   });
-  for (; offset_ulps > 0; --offset_ulps) mpfr_nextabove(result);
-  for (; offset_ulps < 0; ++offset_ulps) mpfr_nextbelow(result);
-  return ToLongDouble(result);
+  return ToExtended80(result);
 }
 
 // The extended value nearest a decimal literal.
-long double ExtendedConstant(const char* decimal) {
+Extended80 ExtendedConstant(const char* decimal) {
   Real result(Extended.Precision);
   Rounded(result, Extended, [&](mpfr_ptr r) { return mpfr_set_str(r, decimal, 10, MPFR_RNDN); });
-  return ToLongDouble(result);
+  return ToExtended80(result);
 }
 
 }  // namespace
@@ -175,13 +219,13 @@ ParseOutcome ParseReal(std::string_view text) {
   mpfr_set_zero(accumulator, +1);
   for (const char digit : shape.MantissaDigits) {
     Rounded(accumulator, Extended, [&](mpfr_ptr r) { return mpfr_mul_ui(r, accumulator, 10, MPFR_RNDN); });
-    if (mpfr_inf_p(accumulator)) return {true, 0, 0};
+    if (mpfr_inf_p(accumulator)) return {true, {}, 0};
     Rounded(accumulator, Extended,
             [&](mpfr_ptr r) { return mpfr_add_ui(r, accumulator, static_cast<unsigned long>(digit - '0'), MPFR_RNDN); });
-    if (mpfr_inf_p(accumulator)) return {true, 0, 0};
+    if (mpfr_inf_p(accumulator)) return {true, {}, 0};
   }
   if (shape.ErrorPosition != 0)
-    return {false, ToLongDouble(accumulator), static_cast<std::int32_t>(shape.ErrorPosition)};
+    return {false, ToExtended80(accumulator), static_cast<std::int32_t>(shape.ErrorPosition)};
 
   const std::int64_t scale = shape.Exponent - shape.DigitsAfterPoint;
   Real value(Extended.Precision);
@@ -194,10 +238,10 @@ ParseOutcome ParseReal(std::string_view text) {
     Rounded(value, Extended, [&](mpfr_ptr r) {
       return scale >= 0 ? mpfr_mul(r, accumulator, power, MPFR_RNDN) : mpfr_div(r, accumulator, power, MPFR_RNDN);
     });
-    if (mpfr_inf_p(value)) return {true, 0, 0};
+    if (mpfr_inf_p(value)) return {true, {}, 0};
   }
   if (shape.Negative) mpfr_neg(value, value, MPFR_RNDN);
-  return {false, ToLongDouble(value), 0};
+  return {false, ToExtended80(value), 0};
 }
 
 namespace {
@@ -299,21 +343,28 @@ ValidateOutcome ValidateNumber(std::string_view text, double min, double max) {
   const ParseOutcome parsed = ParseReal(text);
   if (parsed.OverflowFault) return {true, false, 0};
   const double narrowed = NarrowToDouble(parsed.Value);
-  if (std::isinf(narrowed) && !std::isinf(parsed.Value)) return {true, false, 0};
+  if (std::isinf(narrowed) && IsFinite(parsed.Value)) return {true, false, 0};
   if (text.empty()) return {false, min == 0, 0};
   if (parsed.ErrorPosition != 0) return {false, false, 0};
   if (narrowed < min || narrowed > max) return {false, false, 0};
   return {false, true, narrowed};
 }
 
-double NarrowToDouble(long double x) {
+double NarrowToDouble(Extended80 x) {
   const Exact extended(x);
   Real narrowed(Double.Precision);
   Rounded(narrowed, Double, [&](mpfr_ptr r) { return mpfr_set(r, extended, MPFR_RNDN); });
   return ToDouble(narrowed);
 }
 
-long double ExtendedOperation(Operation op, long double a, long double b) { return Extended64(op, a, b); }
+Extended80 Widen(double x) { return ToExtended80(Exact(x)); }
+
+bool IsFinite(Extended80 x) { return (x.SignExponent & MaxBiased) != MaxBiased; }
+
+Extended80 ExtendedOperation(Operation op, Extended80 a, Extended80 b) { return Extended64(op, a, b); }
+Extended80 ExtendedSquareRoot(Extended80 x) { return ExtendedFunction(Function::SquareRoot, x); }
+Extended80 ExtendedCosine(Extended80 x) { return ExtendedFunction(Function::Cosine, x); }
+Extended80 ExtendedTangent(Extended80 x) { return ExtendedFunction(Function::Tangent, x); }
 
 double TensileToBhn(double x) {
   static constexpr std::array<double, 33> tensile = {
@@ -338,67 +389,64 @@ double TensileToBhn(double x) {
   return 230;
 }
 
-long double DegreesToRadians() {
+Extended80 DegreesToRadians() {
   Real pi(256);
   mpfr_const_pi(pi, MPFR_RNDN);
   Real result(Extended.Precision);
   Rounded(result, Extended, [&](mpfr_ptr r) { return mpfr_div_ui(r, pi, 180, MPFR_RNDN); });
-  return ToLongDouble(result);
+  return ToExtended80(result);
 }
 
 double ThicknessFor(double ratio, double diameter) {
   return NarrowToDouble(Extended64(Operation::Multiply, ratio, diameter));
 }
 
-double ComputeVLimit(const LimitInputs& in, int cosine_offset_ulps) {
-  static const long double degrees_to_radians = DegreesToRadians();
-  const long double radians = Extended64(Operation::Multiply, in.Obliquity, degrees_to_radians);
-  const long double cosine = ExtendedFunction(Function::Cosine, radians, cosine_offset_ulps);
-  const long double root_mass = ExtendedFunction(Function::SquareRoot, in.Mass);
+double ComputeVLimit(const LimitInputs& in) {
+  static const Extended80 degrees_to_radians = DegreesToRadians();
+  const Extended80 radians = Extended64(Operation::Multiply, in.Obliquity, degrees_to_radians);
+  const Extended80 cosine = ExtendedFunction(Function::Cosine, radians);
+  const Extended80 root_mass = ExtendedFunction(Function::SquareRoot, Widen(in.Mass));
   const double den = NarrowToDouble(Extended64(Operation::Multiply, cosine, root_mass));
   if (den <= 0) return den;
-  const long double root_thickness_feet =
-      ExtendedFunction(Function::SquareRoot, Extended64(Operation::Divide, in.Thickness, 12));
-  const long double diameter_feet = Extended64(Operation::Divide, in.Diameter, 12);
-  const long double scaled = Extended64(Operation::Multiply, diameter_feet, in.FCoefficient);
-  const long double numerator = Extended64(Operation::Multiply, root_thickness_feet, scaled);
+  const Extended80 root_thickness_feet =
+      ExtendedFunction(Function::SquareRoot, Extended64(Operation::Divide, in.Thickness, 12.0));
+  const Extended80 diameter_feet = Extended64(Operation::Divide, in.Diameter, 12.0);
+  const Extended80 scaled = Extended64(Operation::Multiply, diameter_feet, in.FCoefficient);
+  const Extended80 numerator = Extended64(Operation::Multiply, root_thickness_feet, scaled);
   return NarrowToDouble(Extended64(Operation::Divide, numerator, den));
 }
 
 namespace {
 
-double LinearAtRange1000(long double degrees, int tangent_offset_ulps) {
-  static const long double degrees_to_radians = DegreesToRadians();
-  const long double radians = Extended64(Operation::Multiply, degrees, degrees_to_radians);
-  const long double tangent = ExtendedFunction(Function::Tangent, radians, tangent_offset_ulps);
-  return NarrowToDouble(Extended64(Operation::Multiply, tangent, 1000));
+double LinearAtRange1000(Extended80 degrees) {
+  static const Extended80 degrees_to_radians = DegreesToRadians();
+  const Extended80 radians = Extended64(Operation::Multiply, degrees, degrees_to_radians);
+  const Extended80 tangent = ExtendedFunction(Function::Tangent, radians);
+  return NarrowToDouble(Extended64(Operation::Multiply, tangent, 1000.0));
 }
 
 }  // namespace
 
-double MinutesToLinear(double minutes, int tangent_offset_ulps) {
-  return LinearAtRange1000(Extended64(Operation::Divide, minutes, 60), tangent_offset_ulps);
+double MinutesToLinear(double minutes) { return LinearAtRange1000(Extended64(Operation::Divide, minutes, 60.0)); }
+
+double MilsToLinear(double mils) {
+  static const Extended80 degrees_per_mil = ExtendedConstant("0.05625");
+  return LinearAtRange1000(Extended64(Operation::Multiply, degrees_per_mil, mils));
 }
 
-double MilsToLinear(double mils, int tangent_offset_ulps) {
-  static const long double degrees_per_mil = ExtendedConstant("0.05625");
-  return LinearAtRange1000(Extended64(Operation::Multiply, degrees_per_mil, mils), tangent_offset_ulps);
-}
-
-DispersionOutcome ComputeDispersion(double mean_dispersion, Measure measure, int tangent_offset_ulps) {
-  static const long double deviation_factor = ExtendedConstant("1.25331");
-  static const long double zone_factor = ExtendedConstant("0.67448975");
-  const auto zone_from = [&](long double deviation) {
-    return NarrowToDouble(Extended64(Operation::Multiply, Extended64(Operation::Multiply, deviation, 2), zone_factor));
+DispersionOutcome ComputeDispersion(double mean_dispersion, Measure measure) {
+  static const Extended80 deviation_factor = ExtendedConstant("1.25331");
+  static const Extended80 zone_factor = ExtendedConstant("0.67448975");
+  const auto zone_from = [&](auto deviation) {
+    return NarrowToDouble(Extended64(Operation::Multiply, Extended64(Operation::Multiply, deviation, 2.0), zone_factor));
   };
 
-  const long double deviation = Extended64(Operation::Multiply, deviation_factor, mean_dispersion);
+  const Extended80 deviation = Extended64(Operation::Multiply, deviation_factor, mean_dispersion);
   DispersionOutcome outcome{NarrowToDouble(deviation), zone_from(deviation)};
   // Only the two angular measures convert; any other value keeps these.
   if (measure != Measure::Minutes && measure != Measure::Mils) return outcome;
 
-  const double base = measure == Measure::Minutes ? MinutesToLinear(mean_dispersion, tangent_offset_ulps)
-                                                  : MilsToLinear(mean_dispersion, tangent_offset_ulps);
+  const double base = measure == Measure::Minutes ? MinutesToLinear(mean_dispersion) : MilsToLinear(mean_dispersion);
   outcome.StdDev = NarrowToDouble(Extended64(Operation::Multiply, deviation_factor, base));
   outcome.Zone50 = zone_from(outcome.StdDev);
   return outcome;

@@ -12,9 +12,19 @@
 
 namespace orbisan::reference {
 
+// An extended value as its 80 bits: the sign and the 15-bit biased exponent,
+// then the 64-bit significand with its explicit integer bit. The oracle's own
+// carrier, the same on every processor whatever long double is there.
+struct Extended80 {
+  std::uint16_t SignExponent;
+  std::uint64_t Significand;
+
+  friend bool operator==(const Extended80&, const Extended80&) = default;
+};
+
 struct ParseOutcome {
   bool OverflowFault;
-  long double Value;  // meaningful when OverflowFault is false
+  Extended80 Value;  // meaningful when OverflowFault is false
   std::int32_t ErrorPosition;
 };
 
@@ -34,9 +44,7 @@ std::string FormatFixed(double value, std::int32_t width, std::int32_t decimals)
 
 double TensileToBhn(double x);
 
-// The C library's cosine and tangent may be one unit off in the last extended
-// place, so these take the offset, in extended ulps (-1, 0 or +1), that is
-// applied to the correctly rounded cosine or tangent before it is used.
+// The cosine and tangent are correctly rounded to the extended format.
 struct LimitInputs {
   double FCoefficient;
   double Mass;
@@ -44,10 +52,10 @@ struct LimitInputs {
   double Thickness;
   double Obliquity;
 };
-double ComputeVLimit(const LimitInputs& inputs, int cosine_offset_ulps);
+double ComputeVLimit(const LimitInputs& inputs);
 
-double MinutesToLinear(double minutes, int tangent_offset_ulps);
-double MilsToLinear(double mils, int tangent_offset_ulps);
+double MinutesToLinear(double minutes);
+double MilsToLinear(double mils);
 
 // The Thickness an accepted e/d ratio stores: the exact product rounded to
 // the extended format, then to double.
@@ -58,15 +66,21 @@ struct DispersionOutcome {
   double StdDev;
   double Zone50;
 };
-DispersionOutcome ComputeDispersion(double mean_dispersion, Measure measure, int tangent_offset_ulps);
+DispersionOutcome ComputeDispersion(double mean_dispersion, Measure measure);
 
 // pi/180 rounded once to the extended format, derived from MPFR's pi.
-long double DegreesToRadians();
+Extended80 DegreesToRadians();
 
-// Arithmetic in the emulated formats, exposed so that the oracle itself can
-// be checked against the processor's own extended and double operations.
+// Arithmetic in the emulated formats, exposed so that the oracle can be
+// checked against the processor's own extended and double operations where
+// it has them, and the project's extended type against the oracle.
 enum class Operation { Add, Subtract, Multiply, Divide };
-long double ExtendedOperation(Operation op, long double a, long double b);
-double NarrowToDouble(long double x);
+Extended80 ExtendedOperation(Operation op, Extended80 a, Extended80 b);
+Extended80 ExtendedSquareRoot(Extended80 x);
+Extended80 ExtendedCosine(Extended80 x);
+Extended80 ExtendedTangent(Extended80 x);
+Extended80 Widen(double x);
+double NarrowToDouble(Extended80 x);
+bool IsFinite(Extended80 x);
 
 }  // namespace orbisan::reference

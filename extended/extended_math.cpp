@@ -1,0 +1,87 @@
+#include "extended_math.h"
+
+#include <mpfr.h>
+
+namespace orbisan {
+namespace {
+
+static_assert(sizeof(unsigned long) == 8, "a significand passes to MPFR as one unsigned long");
+
+constexpr mpfr_prec_t Precision = 64;
+// MPFR writes x = m * 2^e with 1/2 <= m < 1: the least subnormal, 2^-16445,
+// fixes emin, and the first power of two beyond the largest finite, emax.
+constexpr mpfr_exp_t Emin = -16444;
+constexpr mpfr_exp_t Emax = 16384;
+constexpr int MaxBiased = 0x7FFF;
+constexpr long SignificandOffset = 16383 + 63;
+constexpr unsigned long IntegerBit = 1UL << 63;
+constexpr unsigned long QuietBit = 1UL << 62;
+
+// MPFR's exponent range is per thread; it is the extended format's only
+// while one of these lives.
+class ExtendedRange {
+public:
+  ExtendedRange() : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
+    mpfr_set_emin(Emin);
+    mpfr_set_emax(Emax);
+  }
+  ~ExtendedRange() {
+    mpfr_set_emin(savedMin_);
+    mpfr_set_emax(savedMax_);
+  }
+  ExtendedRange(const ExtendedRange&) = delete;
+  ExtendedRange& operator=(const ExtendedRange&) = delete;
+
+private:
+  mpfr_exp_t savedMin_;
+  mpfr_exp_t savedMax_;
+};
+
+bool IsNaN(ExtendedBits x) { return (x.SignExponent & MaxBiased) == MaxBiased && x.Significand != IntegerBit; }
+bool IsInfinite(ExtendedBits x) { return (x.SignExponent & MaxBiased) == MaxBiased && x.Significand == IntegerBit; }
+
+// A finite extended value, exactly.
+void Load(mpfr_ptr target, ExtendedBits x) {
+  const int biased = x.SignExponent & MaxBiased;
+  const long exponent = (biased == 0 ? 1 : biased) - SignificandOffset;
+  mpfr_set_ui_2exp(target, x.Significand, exponent, MPFR_RNDN);
+  if ((x.SignExponent & 0x8000) != 0) mpfr_neg(target, target, MPFR_RNDN);
+}
+
+// A value already rounded to the format, subnormals included.
+ExtendedBits Store(mpfr_srcptr x) {
+  const auto sign = static_cast<std::uint16_t>(mpfr_signbit(x) ? 0x8000 : 0);
+  if (mpfr_zero_p(x)) return {sign, 0};
+  MPFR_DECL_INIT(scaled, Precision);
+  const mpfr_exp_t exponent = mpfr_get_exp(x);  // |x| lies in [2^(exponent-1), 2^exponent)
+  const long biased = exponent - 1 + 16383;
+  if (biased >= 1) {
+    mpfr_mul_2si(scaled, x, Precision - exponent, MPFR_RNDN);
+    mpfr_abs(scaled, scaled, MPFR_RNDN);
+    return {static_cast<std::uint16_t>(sign | biased), mpfr_get_ui(scaled, MPFR_RNDN)};
+  }
+  mpfr_mul_2si(scaled, x, SignificandOffset - 1, MPFR_RNDN);
+  mpfr_abs(scaled, scaled, MPFR_RNDN);
+  return {sign, mpfr_get_ui(scaled, MPFR_RNDN)};
+}
+
+template <class Function>
+ExtendedBits CorrectlyRounded(ExtendedBits x, Function function) {
+  if (IsNaN(x)) return {x.SignExponent, x.Significand | QuietBit};
+  if (IsInfinite(x)) return {0x8000 | MaxBiased, IntegerBit | QuietBit};
+  const ExtendedRange range;
+  MPFR_DECL_INIT(argument, Precision);
+  MPFR_DECL_INIT(result, Precision);
+  Load(argument, x);
+  int ternary = function(result, argument, MPFR_RNDN);
+  ternary = mpfr_check_range(result, ternary, MPFR_RNDN);
+  mpfr_subnormalize(result, ternary, MPFR_RNDN);
+  return Store(result);
+}
+
+}  // namespace
+
+ExtendedBits CorrectlyRoundedCosine(ExtendedBits x) { return CorrectlyRounded(x, mpfr_cos); }
+ExtendedBits CorrectlyRoundedTangent(ExtendedBits x) { return CorrectlyRounded(x, mpfr_tan); }
+
+}  // namespace orbisan
