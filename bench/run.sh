@@ -8,16 +8,22 @@
 #   bash bench/run.sh                 everything, 15 start-up runs each
 #   RUNS=31 bash bench/run.sh         more start-up runs
 #   BENCH_BUILD_DIR=dir bash bench/run.sh
+# The extended arithmetic is measured in a second build with the portable
+# implementation (BENCH_PORTABLE_BUILD_DIR, default build-bench-portable).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
+portable_build=${BENCH_PORTABLE_BUILD_DIR:-$root/build-bench-portable}
 runs=${RUNS:-15}
 repetitions=${REPETITIONS:-5}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=ON -DORBISAN_BUILD_BENCH=ON -DORBISAN_WERROR=ON >/dev/null
 cmake --build "$build" -j2 --target orbisan startup_baseline startup_bench number_text_bench handler_bench \
-  growth_check
+  growth_check arithmetic_bench
+cmake -S "$root" -B "$portable_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_EXTENDED=portable \
+  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=OFF -DORBISAN_BUILD_BENCH=ON -DORBISAN_WERROR=ON >/dev/null
+cmake --build "$portable_build" -j2 --target arithmetic_bench
 
 bench=$build/bench
 # Qt wants a private runtime directory and complains on every start without one.
@@ -66,3 +72,16 @@ fi
 echo "== number texts beside the standard library"
 "$bench/number_text_bench" "${micro_flags[@]}" | medians_only
 echo "(targets: ValidateNumber on typed texts at most 3 x from_chars; FormatFixed at most 3 x to_chars)"
+
+echo "== extended arithmetic: the portable implementation beside the native one"
+# Two processes, so the two are run in turn, twice, and the second pair is
+# the one reported: the first warms the caches and the clock.
+figures=$(mktemp -d)
+for pass in 1 2; do
+  for side in native portable; do
+    if [ "$side" = native ]; then program=$bench/arithmetic_bench; else program=$portable_build/bench/arithmetic_bench; fi
+    "$program" "${micro_flags[@]}" --benchmark_out="$figures/$side.json" --benchmark_out_format=json >/dev/null
+  done
+done
+python3 "$root/bench/compare_builds.py" "$figures/native.json" "$figures/portable.json"
+rm -rf "$figures"

@@ -227,36 +227,48 @@ Extended Scale(Extended accumulator, std::int64_t scale) {
   return result;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// acc * 10 + digit for each digit from text[i] on, both steps rounded to
+// extended; i ends after the digits. Kept out of line: inlined into the
+// parser, GCC 12 stores the x87 accumulator to memory and loads it back at
+// every digit, which takes the time of three.
+[[gnu::noinline]] Extended AccumulateDigits(Extended accumulator, std::string_view text, std::size_t& i) {
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    accumulator = accumulator * Extended::FromUnsigned(10) + Extended::FromUnsigned(static_cast<uint64_t>(text[i] - '0'));
+  return accumulator;
+}
+
 // Every digit goes in as acc * 10 + digit, both steps rounded to extended.
 // While the accumulator is an integer below 2^64 both steps are exact, so it
 // is kept as one, and the extended steps begin at the twentieth digit.
 class Accumulator {
 public:
-  void Add(char digit) {
-    const auto value = static_cast<uint64_t>(digit - '0');
-    if (!extended_) {
+  // Reads the run of digits that starts at text[i]; returns where it ends.
+  std::size_t Read(std::string_view text, std::size_t i) {
+    for (; !extended_ && i < text.size() && IsDigit(text[i]); ++i) {
+      const auto digit = static_cast<uint64_t>(text[i] - '0');
       if (integer_ <= ExactLimit) {
-        integer_ = integer_ * 10 + value;
-        return;
+        integer_ = integer_ * 10 + digit;
+      } else {
+        extended_ = true;
+        value_ = Extended::FromUnsigned(integer_);
+        break;
       }
-      extended_ = true;
-      value_ = Extended::FromUnsigned(integer_);
     }
-    value_ = value_ * Ten + Extended::FromUnsigned(value);
+    if (extended_) value_ = AccumulateDigits(value_, text, i);
+    return i;
   }
 
   Extended Value() const { return extended_ ? value_ : Extended::FromUnsigned(integer_); }
 
 private:
   static constexpr uint64_t ExactLimit = (std::numeric_limits<uint64_t>::max() - 9) / 10;
-  inline static const Extended Ten = Extended::FromUnsigned(10);
 
   uint64_t integer_ = 0;
   bool extended_ = false;
   Extended value_;
 };
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::int32_t Position(std::size_t index) {
   constexpr std::size_t Largest = std::numeric_limits<std::int32_t>::max();
@@ -275,10 +287,12 @@ ParseResult ParseReal(std::string_view text) {
   if (i == length) return {Extended(0.0), Position(length)};
 
   Accumulator digits;
+  i = digits.Read(text, i);
   std::int64_t digitsAfterPoint = 0;
-  for (; i < length && IsDigit(text[i]); ++i) digits.Add(text[i]);
   if (i < length && text[i] == '.') {
-    for (++i; i < length && IsDigit(text[i]); ++i, ++digitsAfterPoint) digits.Add(text[i]);
+    const std::size_t afterPoint = ++i;
+    i = digits.Read(text, i);
+    digitsAfterPoint = static_cast<std::int64_t>(i - afterPoint);
   }
   const Extended accumulator = digits.Value();
   // Infinity absorbs every later digit, so one test after the mantissa finds

@@ -2,6 +2,11 @@
 
 #include <mpfr.h>
 
+#include <bit>
+#include <optional>
+
+#include "trig_series.h"
+
 namespace orbisan {
 namespace {
 
@@ -65,6 +70,90 @@ ExtendedBits Store(mpfr_srcptr x) {
   return {sign, mpfr_get_ui(scaled, MPFR_RNDN)};
 }
 
+using trig_series::UInt128;
+
+int BitLength(UInt128 m) {
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(m));
+}
+
+// m * 2^-scale (m > 0) rounded to nearest, ties to even, where that is a
+// normal number.
+std::optional<ExtendedBits> Rounded(bool negative, UInt128 m, long scale) {
+  int length = BitLength(m);
+  UInt128 kept = length <= 64 ? m << (64 - length) : m >> (length - 64);
+  if (length > 64) {
+    const int dropped = length - 64;
+    const UInt128 rest = m & ((UInt128{1} << dropped) - 1);
+    const UInt128 half = UInt128{1} << (dropped - 1);
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    if ((kept >> 64) != 0) {
+      kept >>= 1;
+      ++length;
+    }
+  }
+  const long biased = length - 1 - scale + 16383;
+  if (biased < 1 || biased >= MaxBiased) return std::nullopt;
+  return ExtendedBits{static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), static_cast<std::uint64_t>(kept)};
+}
+
+// The correctly rounded result from a value known to within `error` units:
+// when both ends of that interval round alike, so does the exact value.
+// Otherwise, about once in 2^45 arguments, there is no answer here.
+std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, long scale) {
+  const std::optional<ExtendedBits> low = Rounded(negative, m - error, scale);
+  const std::optional<ExtendedBits> high = Rounded(negative, m + error, scale);
+  if (low && high && *low == *high) return low;
+  return std::nullopt;
+}
+
+// |x| = significand * 2^exponent, and |x| in the series' fixed point,
+// truncated; nothing where |x| passes `limit` or is not finite.
+struct Argument {
+  bool Negative;
+  std::uint64_t Significand;
+  long Exponent;
+  UInt128 Fixed;
+};
+
+std::optional<Argument> FixedPoint(ExtendedBits x, UInt128 limit) {
+  const int biased = x.SignExponent & MaxBiased;
+  if (biased == MaxBiased) return std::nullopt;
+  const long exponent = (biased == 0 ? 1 : biased) - SignificandOffset;
+  const long shift = exponent + trig_series::FractionBits;
+  if (shift > 62) return std::nullopt;
+  const UInt128 fixed = shift >= 0 ? UInt128{x.Significand} << shift
+                        : shift > -128 ? UInt128{x.Significand} >> -shift
+                                       : 0;
+  if (fixed > limit) return std::nullopt;
+  return Argument{(x.SignExponent & 0x8000) != 0, x.Significand, exponent, fixed};
+}
+
+std::optional<ExtendedBits> QuickCosine(ExtendedBits x) {
+  if ((x.SignExponent & MaxBiased) == 0 && x.Significand == 0) return ExtendedBits{16383, IntegerBit};  // cos(+-0) = 1
+  const std::optional<Argument> argument = FixedPoint(x, trig_series::CosineLimit);
+  if (!argument) return std::nullopt;
+  // One more unit for the truncation of the argument.
+  return RoundedWithin(false, trig_series::Cosine(argument->Fixed), trig_series::ErrorBound + 1,
+                       trig_series::FractionBits);
+}
+
+// tan x = x * (tan(x) / x): the product of the exact significand with the
+// series' value keeps the tangent's relative precision however small x is.
+std::optional<ExtendedBits> QuickTangent(ExtendedBits x) {
+  if ((x.SignExponent & MaxBiased) == 0 && x.Significand == 0) return x;  // tan(+-0) = +-0
+  const std::optional<Argument> argument = FixedPoint(x, trig_series::TangentLimit);
+  if (!argument) return std::nullopt;
+  const UInt128 ratio = trig_series::TangentOverArgument(argument->Fixed);
+  const auto ratioLow = static_cast<std::uint64_t>(ratio);
+  const UInt128 ratioHigh = ratio >> 64;
+  // (significand * ratio) / 2^64, truncated.
+  const UInt128 product = UInt128{argument->Significand} * ratioHigh +
+                          ((UInt128{argument->Significand} * ratioLow) >> 64);
+  return RoundedWithin(argument->Negative, product, trig_series::ErrorBound + 2,
+                       trig_series::FractionBits - 64 - argument->Exponent);
+}
+
 template <class Function>
 ExtendedBits CorrectlyRounded(ExtendedBits x, Function function) {
   if (IsNaN(x)) return {x.SignExponent, x.Significand | QuietBit};
@@ -81,7 +170,16 @@ ExtendedBits CorrectlyRounded(ExtendedBits x, Function function) {
 
 }  // namespace
 
-ExtendedBits CorrectlyRoundedCosine(ExtendedBits x) { return CorrectlyRounded(x, mpfr_cos); }
-ExtendedBits CorrectlyRoundedTangent(ExtendedBits x) { return CorrectlyRounded(x, mpfr_tan); }
+// The series first, for the angles the calculator meets; MPFR where they
+// cannot settle the last bit or do not apply.
+ExtendedBits CorrectlyRoundedCosine(ExtendedBits x) {
+  if (const std::optional<ExtendedBits> quick = QuickCosine(x)) return *quick;
+  return CorrectlyRounded(x, mpfr_cos);
+}
+
+ExtendedBits CorrectlyRoundedTangent(ExtendedBits x) {
+  if (const std::optional<ExtendedBits> quick = QuickTangent(x)) return *quick;
+  return CorrectlyRounded(x, mpfr_tan);
+}
 
 }  // namespace orbisan

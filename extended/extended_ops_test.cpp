@@ -226,8 +226,10 @@ public:
   void Add(const std::string& description) {
     if (++count_ <= 20) ADD_FAILURE() << operation_ << description;
   }
+  // cases counts all, RandomCases() of them random, the rest built.
   void Finish(std::uint64_t cases) {
-    std::cout << "[ extended ] " << operation_ << ": " << cases << " cases, " << count_ << " differences" << std::endl;
+    std::cout << "[ extended ] " << operation_ << ": " << RandomCases() << " random and " << cases - RandomCases()
+              << " built cases, " << count_ << " differences" << std::endl;
     EXPECT_EQ(count_, 0u) << operation_;
   }
 

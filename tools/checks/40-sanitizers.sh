@@ -13,7 +13,7 @@ cmake --build "$build" -j2
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && ctest --output-on-failure -j2)
+(cd "$build" && ORBISAN_OPS_CASES=1000000 ctest --output-on-failure -j2)
 
 cc -O2 -shared -fPIC -o "$build/leak_canary.so" "$here/leak_canary.c"
 leak_run() { bash "$root/tools/x-session.sh" --screen 1280x1024 bash "$here/leak_run.sh" "$build/ui/orbisan" "$@"; }

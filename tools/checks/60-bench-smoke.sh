@@ -25,6 +25,7 @@ run_brief() {
 }
 
 run_brief "$bench/number_text_bench"
+run_brief "$bench/arithmetic_bench"
 
 if [ -x "$bench/handler_bench" ]; then
   QT_QPA_PLATFORM=offscreen run_brief "$bench/handler_bench"

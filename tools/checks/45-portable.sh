@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The numeric core again with the portable extended arithmetic, as a
+# processor without the x87 unit runs it: its unit, differential and fuzz
+# corpus tests, plainly and under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the texts it shows for random entries
+# compared, byte for byte, with those of the main build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD_DIR:-build}
+case $build in /*) ;; *) build=$root/$build ;; esac
+portable=${PORTABLE_BUILD_DIR:-$root/build-portable}
+sanitized=${PORTABLE_ASAN_BUILD_DIR:-$root/build-portable-asan}
+cases=${DISPLAY_CASES:-200000}
+
+configure() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_EXTENDED=portable \
+    -DORBISAN_BUILD_TESTS=ON -DORBISAN_BUILD_UI=OFF -DORBISAN_WERROR=ON "$@" >/dev/null
+  grep -q '^ORBISAN_EXTENDED:STRING=portable$' "$dir/CMakeCache.txt"
+  cmake --build "$dir" -j2
+}
+
+echo "-- portable build: unit, differential and fuzz corpus tests"
+configure "$portable"
+(cd "$portable" && ctest --output-on-failure -j2)
+
+echo "-- the same under the sanitizers"
+configure "$sanitized" -DORBISAN_SANITIZE=ON
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Memory and undefined behaviour show on any case: fewer suffice here.
+(cd "$sanitized" && ORBISAN_OPS_CASES=1000000 ORBISAN_DIFF_CASES=20000 ctest --output-on-failure -j2)
+
+echo "-- display texts of $cases random entries per calculation, main build against portable"
+native_texts=$(mktemp)
+portable_texts=$(mktemp)
+trap 'rm -f "$native_texts" "$portable_texts"' EXIT
+"$build/tests/display/display_texts" "$cases" >"$native_texts"
+"$portable/tests/display/display_texts" "$cases" >"$portable_texts"
+if ! cmp "$native_texts" "$portable_texts"; then
+  diff "$native_texts" "$portable_texts" | head -20 >&2
+  echo "45-portable: the portable build shows other texts than the main build" >&2
+  exit 1
+fi
+echo "45-portable: $(wc -l <"$native_texts") display lines identical; portable core tests pass, also sanitized"
