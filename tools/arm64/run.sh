@@ -3,8 +3,10 @@
 # arm64 architecture to dpkg and installs Debian's cross compiler, arm64
 # libraries and qemu's user-mode emulator; cross-builds everything with the
 # tests into build-arm64/; runs the unit, offscreen window and differential
-# tests and the fuzz corpus through qemu; drives the arm64 program on a private X server; builds
-# the arm64 Debian package and checks the program inside it the same way.
+# tests and the fuzz corpus through qemu; compares what the window would
+# show for a million random entries per calculation with an amd64 build;
+# drives the arm64 program on a private X server; builds the arm64 Debian
+# package and checks the program inside it the same way.
 # Needs root or sudo for the installation, as ./dev.sh test does.
 #
 # Long double arithmetic is about thirty times slower under the emulator, so
@@ -17,6 +19,7 @@ cd "$root"
 build=${ARM64_BUILD_DIR:-build-arm64}
 jobs=$(nproc)
 export ORBISAN_DIFF_CASES=${ORBISAN_DIFF_CASES:-10000}
+display_cases=${DISPLAY_CASES:-1000000}
 started=$SECONDS
 
 as_root() {
@@ -50,6 +53,28 @@ ctest --output-on-failure --no-tests=error -j"$jobs" -L quick
 step "differential tests under qemu, $ORBISAN_DIFF_CASES cases per function, and the fuzz corpus"
 ctest --output-on-failure --no-tests=error -j"$jobs" -L differential
 ctest --output-on-failure --no-tests=error -j"$jobs" -R '^fuzz_corpus_'
+cd "$root"
+
+# The same random entries through the arm64 build and an amd64 build of this
+# tree, which uses the x87 unit: every text the window would show, and each
+# result's double, must be the same.
+step "display texts and result bits of $display_cases random entries per calculation, arm64 against amd64"
+host="$build/amd64-reference"
+cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_BUILD_UI=OFF \
+  -DORBISAN_BUILD_TESTS=ON -DORBISAN_WERROR=ON >/dev/null
+cmake --build "$host" --parallel "$jobs" --target display_texts
+# Compared by checksum: the texts run to hundreds of megabytes.
+amd64_texts() { "$host/tests/display/display_texts" "$display_cases" 20261216 bits; }
+arm64_texts() { qemu-aarch64-static "$build/tests/display/display_texts" "$display_cases" 20261216 bits; }
+amd64_sum=$(amd64_texts | sha256sum)
+arm64_sum=$(arm64_texts | sha256sum)
+if [ "$amd64_sum" != "$arm64_sum" ]; then
+  diff <(amd64_texts) <(arm64_texts) | head -20 >&2 || true
+  fail "the arm64 build shows other texts or results than the amd64 build"
+fi
+echo "$(amd64_texts | wc -l) lines of entries, display texts and result bits identical"
+
+cd "$build"
 step "the arm64 program on X11 under qemu"
 ctest --output-on-failure --no-tests=error -R '^orbisan_figures_end_to_end$'
 cd "$root"
