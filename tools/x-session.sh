@@ -8,16 +8,24 @@
 # bus of its own at every connection attempt, and leaks a buffer each time
 # that LeakSanitizer reports.
 #
-# Usage: x-session.sh [--screen WIDTHxHEIGHT] COMMAND [ARG...]
+# Usage: x-session.sh [--screen WIDTHxHEIGHT] [--private-home] COMMAND [ARG...]
 #   X_SESSION_SCREEN=WIDTHxHEIGHT does the same; 1024x768 unless given.
+#   --private-home gives the session a home and XDG directories of its own,
+#   for commands that keep settings there (a screen reader, the speech
+#   server and the bus services that they start on demand).
 # The command finds the server through DISPLAY.
 set -euo pipefail
+usage="usage: x-session.sh [--screen WIDTHxHEIGHT] [--private-home] COMMAND [ARG...]"
 screen=${X_SESSION_SCREEN:-1024x768}
-if [ "${1:-}" = --screen ]; then
-  screen=${2:?--screen takes WIDTHxHEIGHT}
-  shift 2
-fi
-[ $# -ge 1 ] || { echo "usage: x-session.sh [--screen WIDTHxHEIGHT] COMMAND [ARG...]" >&2; exit 2; }
+private_home=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --screen) screen=${2:?--screen takes WIDTHxHEIGHT}; shift 2 ;;
+    --private-home) private_home=1; shift ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 for tool in Xvfb dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
 done
@@ -51,4 +59,12 @@ exec {display_fd}>&-
 # Qt wants a runtime directory of its own and complains on every start without one.
 mkdir -m 700 "$scratch/runtime"
 export DISPLAY=":$display_number" XDG_RUNTIME_DIR="$scratch/runtime"
+# Before the bus starts, which hands its environment to every service that
+# it starts on demand.
+if [ -n "$private_home" ]; then
+  export HOME="$scratch/home"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" \
+    XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+fi
 dbus-run-session -- "$@"

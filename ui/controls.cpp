@@ -1,6 +1,8 @@
 #include "controls.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -11,11 +13,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "accessibility.h"
 #include "single_byte_text.h"
 
 namespace orbisan {
 
 FieldBox::FieldBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+  InstallAccessibleInterfaces();
   // A field takes text of any length; Qt's default would cut it at 32767.
   setMaxLength(std::numeric_limits<int>::max());
 }
@@ -29,6 +33,44 @@ void FieldBox::SetBackground(const QColor& colour) {
 QColor FieldBox::Background() const { return palette().color(QPalette::Base); }
 
 std::string FieldBox::SingleByte() const { return SingleByteText(text()); }
+
+void FieldBox::SetRejectionMessage(const QString& message) {
+  if (message != accessibleDescription()) setAccessibleDescription(message);
+}
+
+QString FieldBox::RejectionMessage() const { return accessibleDescription(); }
+
+// The line edit tells where its cursor stands, scrolling included; every
+// other character lies its text's advance away from there.
+QRect FieldBox::CharacterRect(int offset) const {
+  const QString all = text();
+  if (offset < 0 || offset >= all.size()) return QRect();
+  const QFontMetrics metrics(font());
+  const QPoint cursor = cursorRect().center();
+  const int cursorAdvance = metrics.horizontalAdvance(all.left(cursorPosition()));
+  const auto xAt = [&](int position) {
+    return cursor.x() + metrics.horizontalAdvance(all.left(position)) - cursorAdvance;
+  };
+  const int top = cursor.y() - metrics.height() / 2;
+  return QRect(QPoint(xAt(offset), top), QPoint(xAt(offset + 1) - 1, top + metrics.height() - 1));
+}
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleInterfaces();
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFixedSize(0, 0);
+}
+
+// A screen reader speaks a notification, by its name, when it learns that
+// the notification shows. Hiding and showing the widget itself would tell it
+// too, but costs memory that the window never gets back.
+void Announcer::Announce(const QString& text) {
+  setAccessibleName(text);
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+  emit Announced(text);
+}
 
 PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
   setAutoDefault(false);

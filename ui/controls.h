@@ -18,12 +18,43 @@ namespace orbisan {
 
 // A single-line field: entry and result fields are the same kind of box.
 class FieldBox : public QLineEdit {
+  Q_OBJECT
+
 public:
   FieldBox(const QString& text, QWidget* parent);
 
   void SetBackground(const QColor& colour);
   QColor Background() const;
   std::string SingleByte() const;
+
+  // The message that stands while the field's text is rejected, empty while
+  // it is accepted. A screen reader reads it with the field, as the field's
+  // description, for as long as the field is silver. Qt reports every
+  // setting of a description as a change, so it is set only when it changes.
+  void SetRejectionMessage(const QString& message);
+  QString RejectionMessage() const;
+
+  // Where the character at offset is drawn, in the field's coordinates; empty
+  // past the end of the text.
+  QRect CharacterRect(int offset) const;
+};
+
+// Has screen readers say a text, and shows nothing: it is a notification
+// that appears, which a screen reader speaks wherever the user is. A screen
+// reader speaks only the changes of the control that has the focus, and the
+// one change of a field or button that would carry a message, its
+// description, Qt 6.4 sends with the control itself where the new text
+// belongs, which Orca cannot speak. It draws nothing and takes no room.
+class Announcer : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit Announcer(QWidget* parent);
+
+  void Announce(const QString& text);
+
+signals:
+  void Announced(const QString& text);
 };
 
 // A push button that is never the window's default, yet is pressed by Enter

@@ -132,6 +132,7 @@ void TForm1::SetUpWindow() {
   StatusBar1 = new StatusLine(scale_.Px(Form1Window.StatusFirstSectionWidth), this);
   StatusBar1->setFixedHeight(scale_.Px(Form1Window.StatusHeight));
   setStatusBar(StatusBar1);
+  announcer_ = new Announcer(this);
   PlaceWindow();
 }
 
@@ -281,7 +282,9 @@ void TForm1::Edit7Change() { ValidateEntry(&TForm1::Edit7); }
 void TForm1::Edit10Change() { ValidateEntry(&TForm1::Edit10); }
 
 // The order matters when ValidateNumber faults: by then the field is back in
-// the window colour and nothing else has changed.
+// the window colour and nothing else has changed. The field's message
+// changes only once the outcome is known, not with the colour of the first
+// step, so that a text rejected like the one before leaves it as it was.
 void TForm1::ValidateEntry(FieldBox* TForm1::*entry) {
   const EntryRule& rule = RuleFor(entry);
   FieldBox* field = this->*entry;
@@ -289,14 +292,29 @@ void TForm1::ValidateEntry(FieldBox* TForm1::*entry) {
   const std::string text = field->SingleByte();
   double value = 0;
   bool ok = false;
-  ValidateNumber(text, value, ok, rule.Min, rule.Max);
+  try {
+    ValidateNumber(text, value, ok, rule.Min, rule.Max);
+  } catch (...) {
+    // No message stands for a field in the window colour.
+    field->SetRejectionMessage(QString());
+    throw;
+  }
+  const QString statusBefore = StatusBar1->SectionText(1);
   StatusBar1->SetSectionText(1, QString());
   if (rule.HardnessFollows) Edit9->setText(QString());
   if (!ok) {
+    const QString message = QString::fromLatin1(rule.Message);
+    // Spoken when the eye would see something new, the field turning silver
+    // or another message on the status line; not at every key that leaves
+    // both as they were.
+    const bool news = message != statusBefore || message != field->RejectionMessage();
     field->SetBackground(RejectedColour());
-    StatusBar1->SetSectionText(1, QString::fromLatin1(rule.Message));
+    StatusBar1->SetSectionText(1, message);
+    field->SetRejectionMessage(message);
+    if (news) announcer_->Announce(message);
     return;
   }
+  field->SetRejectionMessage(QString());
   rule.Store(value);
   if (rule.HardnessFollows) ShowHardness();
 }
@@ -309,6 +327,7 @@ void TForm1::Button1Click() {
   const double velocity = ComputeVLimit();
   Edit6->setText(Text(FormatFixed(velocity, 4, 0)));
   Edit8->setText(Text(FormatFixed(BallisticState.Thickness, 3, 2)));
+  AnnounceResults({Edit6, Edit8});
 }
 
 void TForm1::RadioGroup1Click() {
@@ -319,6 +338,18 @@ void TForm1::Button2Click() {
   ComputeDispersion();
   Edit11->setText(Text(FormatFixed(BallisticState.Zone50, 3, 3)));
   Edit12->setText(Text(FormatFixed(BallisticState.StdDev, 3, 3)));
+  AnnounceResults({Edit12, Edit11});
+}
+
+// The focus stays on the button, and a screen reader speaks only what
+// changes where the focus is: the results are announced, each with its
+// label, in the order in which the eye reads them, top to bottom.
+void TForm1::AnnounceResults(std::initializer_list<const FieldBox*> results) {
+  QStringList spoken;
+  for (const FieldBox* result : results) {
+    spoken.append(result->accessibleName() + QLatin1Char(' ') + result->text().trimmed());
+  }
+  announcer_->Announce(spoken.join(QLatin1String(", ")));
 }
 
 }  // namespace orbisan

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMap>
 #include <QMainWindow>
+#include <initializer_list>
 
 #include "controls.h"
 #include "form1_design.h"
@@ -100,10 +101,12 @@ private:
 
   void ValidateEntry(FieldBox* TForm1::*entry);
   void ShowHardness();
+  void AnnounceResults(std::initializer_list<const FieldBox*> results);
 
   FormScale scale_;
   QScrollArea* scrollArea_;
   QWidget* canvas_;
+  Announcer* announcer_;
 };
 
 // The one window of the process, set while it exists.

@@ -15,12 +15,6 @@
 namespace orbisan::testing {
 namespace {
 
-using FieldOf = FieldBox* TForm1::*;
-
-constexpr const char* MassMessage = "Error out of range (2-99).";
-constexpr const char* FMessage = "Error out of range (10000-90000).";
-constexpr const char* TensileMessage = "Error out of range (90000-273000).";
-
 using WindowTest = FormTest;
 
 TEST_F(WindowTest, OpensWithItsInitialTextsAndNoHandlerRun) {

@@ -6,12 +6,24 @@
 #include <QClipboard>
 #include <QTest>
 #include <memory>
+#include <ostream>
 
 #include "ballistic_state.h"
 #include "form1.h"
 #include "modal_box_catcher.h"
 
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace orbisan::testing {
+
+using FieldOf = FieldBox* TForm1::*;
+
+// The messages of the fields that the tests reject most.
+inline constexpr const char* FMessage = "Error out of range (10000-90000).";
+inline constexpr const char* MassMessage = "Error out of range (2-99).";
+inline constexpr const char* DiameterMessage = "Error out of range (1-5).";
+inline constexpr const char* TensileMessage = "Error out of range (90000-273000).";
 
 // A fresh window over a fresh state for every test: the state is the
 // process's one global, so nothing may carry over between tests.
