@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 # that `make test` or `make check` already set up keeps its tests.
 FIRST_CONFIGURE = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DORBISAN_BUILD_TESTS=OFF)
 
-.PHONY: deps deps-product build run check test package bench
+.PHONY: deps deps-product build run check test package bench arm64
 deps:
 	bash tools/install-deps.sh
 
@@ -33,3 +33,9 @@ package: build
 
 bench: deps
 	bash bench/run.sh
+
+# The arm64 build from end to end on this amd64 machine: adds the arm64
+# architecture to dpkg, cross-builds into build-arm64/ and runs the tests
+# and the program under qemu.
+arm64:
+	bash tools/arm64/run.sh

@@ -3,6 +3,7 @@
 # installed. Safe to run again.
 #   install-deps.sh            every list: what the whole test suite needs
 #   install-deps.sh product    only what building and running the program needs
+#   install-deps.sh FILE.txt   a list kept elsewhere (tools/arm64/deps.txt)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -12,16 +13,26 @@ as_root() {
 
 if [ $# -gt 0 ]; then
   lists=()
-  for name in "$@"; do lists+=("$here/deps/$name.txt"); done
+  for name in "$@"; do
+    if [[ $name == *.txt ]]; then lists+=("$name"); else lists+=("$here/deps/$name.txt"); fi
+  done
 else
   lists=("$here"/deps/*.txt)
 fi
 
 mapfile -t wanted < <(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+# A name without ":arch" means this machine's architecture, or "all". Once
+# another architecture is added (./dev.sh arm64), dpkg also reports a
+# library's twin of that architecture under the bare name.
+native=$(dpkg --print-architecture)
+installed() {
+  local arch=${1#*:}
+  [ "$arch" != "$1" ] || arch=$native
+  dpkg-query -W -f='${Architecture} ${Status}\n' "$1" 2>/dev/null | grep -qE "^($arch|all) install ok installed$"
+}
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+  installed "$pkg" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
