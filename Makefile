@@ -7,7 +7,7 @@ PACKAGE_BUILD_DIR ?= build-package
 FIRST_CONFIGURE = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DORBISAN_BUILD_TESTS=OFF)
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FIRST_CONFIGURE)
 
-.PHONY: deps deps-product build run check test package bench
+.PHONY: deps deps-product build run check test package dist bench
 deps:
 	bash tools/install-deps.sh
 
@@ -33,6 +33,12 @@ test: deps
 package: deps-product
 	bash tools/install-deps.sh packaging release
 	bash tools/build-package.sh $(PACKAGE_BUILD_DIR)
+
+# The release tarball of the last commit, orbisan-<version>.tar.gz.
+dist: deps-product
+	bash tools/install-deps.sh release
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) --target dist
 
 bench: deps
 	bash bench/run.sh
