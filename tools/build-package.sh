@@ -12,6 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: build-package.sh BUILD_DIR [CMAKE_OPTION...]}
 shift
 
+# CPack gives the members of the .deb file the modes that the umask lets
+# through; dpkg-buildpackage sets this one too.
+umask 0022
 # Debian 12 leaves binding at start-up (-z now) out of its default hardening.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
