@@ -42,7 +42,7 @@ done
 
 echo "-- lintian"
 # Every tag is shown; an error or a warning, or lintian failing itself, fails the check.
-lintian --pedantic --info --display-experimental --fail-on error,warning "$deb" ||
+lintian --pedantic --display-info --display-experimental --fail-on error,warning "$deb" ||
   fail "lintian reports errors or warnings, or could not check the package"
 
 echo "-- cmake --install puts the package's files under the prefix given"
