@@ -3,7 +3,8 @@
 # installed. Safe to run again.
 #   install-deps.sh            every list: what the whole test suite needs
 #   install-deps.sh product    only what building and running the program needs
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 
 as_root() {

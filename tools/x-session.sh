@@ -11,7 +11,8 @@
 # Usage: x-session.sh [--screen WIDTHxHEIGHT] COMMAND [ARG...]
 #   X_SESSION_SCREEN=WIDTHxHEIGHT does the same; 1024x768 unless given.
 # The command finds the server through DISPLAY.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 screen=${X_SESSION_SCREEN:-1024x768}
 if [ "${1:-}" = --screen ]; then
   screen=${2:?--screen takes WIDTHxHEIGHT}
@@ -51,4 +52,5 @@ exec {display_fd}>&-
 # Qt wants a runtime directory of its own and complains on every start without one.
 mkdir -m 700 "$scratch/runtime"
 export DISPLAY=":$display_number" XDG_RUNTIME_DIR="$scratch/runtime"
-dbus-run-session -- "$@"
+# The command says itself what failed; its status is passed on as it is.
+dbus-run-session -- "$@" || exit

@@ -3,7 +3,8 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer in its own build
 # folder; then a real run of the program under a virtual X server, checked
 # by LeakSanitizer: start-up, edits, a fault box and close must leak nothing.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/tools/checks/sanitizers"
 build=${ASAN_BUILD_DIR:-$root/build-asan}
