@@ -24,7 +24,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DORBISAN_BUILD_TESTS=OFF -DORBISAN_REPRODUCIBLE=ON "$@"
 SOURCE_DATE_EPOCH=$(cat "$build/packaging/source-date-epoch")
 export SOURCE_DATE_EPOCH
-cmake --build "$build"
+# From scratch, as a distribution builds: what an earlier build made under
+# another commit's time (rcc's resource times) would otherwise stay.
+cmake --build "$build" --clean-first
 rm -f "$build"/orbisan_*.deb
 (cd "$build" && cpack -G DEB)
 debs=("$build"/orbisan_*.deb)

@@ -3,8 +3,9 @@
 # byte, so that anyone can check that a published package was built from
 # this source: one from the release tarball, unpacked without git under a
 # path with a space, the other from a clone of the repository elsewhere and
-# a little later, under another umask, time zone and locale. Both go through
-# tools/build-package.sh, as `./dev.sh package` does.
+# a little later, under another umask, time zone and locale, in a build
+# folder that has built before. Both go through tools/build-package.sh, as
+# `./dev.sh package` does.
 set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -53,6 +54,9 @@ echo "-- build 2: a clone of the repository at the same commit, in another folde
 second="$scratch/clone/of/the/repository"
 git clone --quiet --shared "$root" "$second"
 git -C "$second" checkout --quiet --detach "$(git -C "$root" rev-parse HEAD)"
+# Its build folder has built a package under another time before, as a
+# developer's has after a commit: nothing of that build may stay.
+build_package "$second" SOURCE_DATE_EPOCH=1 >/dev/null
 # A time zone 14 hours ahead, a group-writable umask and another locale.
 debs+=("$(umask 0002 && build_package "$second" TZ=UTC-14 LC_ALL=C.UTF-8)")
 
