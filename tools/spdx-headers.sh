@@ -34,29 +34,27 @@ list_files() {
   find . \( "${prune[@]}" \) -prune -o -type f -print | sed 's|^\./||' | sort
 }
 
-# The comment that starts the line in this file; nothing if it is not counted.
-comment_of() {
-  case $1 in
-    fuzz/corpus/*) ;;
-    *.c | *.cpp | *.h) echo "//" ;;
-    CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py | Makefile) echo "#" ;;
-    *) if [ "$(head -c 2 "$1" | tr -d '\0')" = "#!" ]; then echo "#"; fi ;;
-  esac
-}
-
 scratch=$(mktemp)
 trap 'rm -f "$scratch"' EXIT
 missing=0
 added=0
 while IFS= read -r file; do
   [ -f "$file" ] || continue
-  comment=$(comment_of "$file")
+  first= second=
+  { IFS= read -r first || true; IFS= read -r second || true; } <"$file" 2>/dev/null
+  # The comment that starts the line in this file; none if it is not counted.
+  comment=
+  case $file in
+    fuzz/corpus/*) ;;
+    *.c | *.cpp | *.h) comment=// ;;
+    CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py | Makefile) comment=# ;;
+    *) [[ $first != '#!'* ]] || comment=# ;;
+  esac
   [ -n "$comment" ] || continue
   line="$comment $tag"
-  first=$(sed -n 1p "$file")
-  at=1
-  [[ $first == '#!'* ]] && at=2
-  [ "$(sed -n "${at}p" "$file")" != "$line" ] || continue
+  at=1 found=$first
+  if [[ $first == '#!'* ]]; then at=2 found=$second; fi
+  [ "$found" != "$line" ] || continue
   if [ "$check" -eq 1 ]; then
     echo "$file: no \"$line\" at line $at" >&2
     missing=$((missing + 1))
