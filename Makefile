@@ -1,11 +1,13 @@
 # The commands a newcomer needs; each installs what is missing first. On a
 # machine without make, ./dev.sh installs it and runs the same targets.
 BUILD_DIR ?= build
+PACKAGE_BUILD_DIR ?= build-package
 # A first build for running only needs no test libraries; a build directory
 # that `make test` or `make check` already set up keeps its tests.
 FIRST_CONFIGURE = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DORBISAN_BUILD_TESTS=OFF)
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FIRST_CONFIGURE)
 
-.PHONY: deps deps-product build run check test package bench arm64
+.PHONY: deps deps-product build run check test package dist bench arm64
 deps:
 	bash tools/install-deps.sh
 
@@ -13,7 +15,7 @@ deps-product:
 	bash tools/install-deps.sh product
 
 build: deps-product
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FIRST_CONFIGURE)
+	$(CONFIGURE)
 	cmake --build $(BUILD_DIR)
 
 run: build
@@ -27,9 +29,16 @@ check:
 test: deps
 	BUILD_DIR=$(BUILD_DIR) bash tools/test-all.sh
 
-package: build
-	bash tools/install-deps.sh packaging
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian package, built as a distribution builds one, in its own folder.
+package: deps-product
+	bash tools/install-deps.sh packaging release
+	bash tools/build-package.sh $(PACKAGE_BUILD_DIR)
+
+# The release tarball of the last commit, orbisan-<version>.tar.gz.
+dist: deps-product
+	bash tools/install-deps.sh release
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) --target dist
 
 bench: deps
 	bash bench/run.sh

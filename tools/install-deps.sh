@@ -4,7 +4,8 @@
 #   install-deps.sh            every list: what the whole test suite needs
 #   install-deps.sh product    only what building and running the program needs
 #   install-deps.sh FILE.txt   a list kept elsewhere (tools/arm64/deps.txt)
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 
 as_root() {

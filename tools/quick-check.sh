@@ -2,7 +2,8 @@
 # The developer's own loop: builds and runs the unit and window tests only
 # (the ctest label "quick"), in the same build folder as the full suite.
 # The full suite, tools/test-all.sh, is what CI runs.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_BUILD_TESTS=ON -DORBISAN_WERROR=ON

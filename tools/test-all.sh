@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the main suite under ctest, then each extra
 # check in tools/checks/ in name order. Stops at the first failure.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${BUILD_DIR:-build}

@@ -14,7 +14,8 @@
 #   for commands that keep settings there (a screen reader, the speech
 #   server and the bus services that they start on demand).
 # The command finds the server through DISPLAY.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 usage="usage: x-session.sh [--screen WIDTHxHEIGHT] [--private-home] COMMAND [ARG...]"
 screen=${X_SESSION_SCREEN:-1024x768}
 private_home=
@@ -67,4 +68,5 @@ if [ -n "$private_home" ]; then
     XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 fi
-dbus-run-session -- "$@"
+# The command says itself what failed; its status is passed on as it is.
+dbus-run-session -- "$@" || exit

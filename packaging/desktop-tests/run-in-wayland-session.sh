@@ -13,7 +13,8 @@
 # WESTON_OUTPUT=WIDTHxHEIGHT sets the size of the compositor's screen
 # (1024x768 unless set).
 # Usage: run-in-wayland-session.sh [--seat] COMMAND [ARG...]
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 output=${WESTON_OUTPUT:-1024x768}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -77,4 +78,5 @@ if [ ! -S "$XDG_RUNTIME_DIR/wayland-orbisan" ]; then
   exit 1
 fi
 export WAYLAND_DISPLAY=wayland-orbisan
-"${private_bus[@]}" "$@"
+# The command says itself what failed; its status is passed on as it is.
+"${private_bus[@]}" "$@" || exit

@@ -259,7 +259,10 @@ def start_program(program, artefacts):
     for name in ("DISPLAY", "QT_SCALE_FACTOR"):
         env.pop(name, None)
     if "ASAN_OPTIONS" in env:
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + WAYLAND_LEAKS]))
+        # Quoted: the sanitizers split their options at spaces, colons and
+        # commas, which a checkout's path may hold.
+        suppressions = 'suppressions="%s"' % WAYLAND_LEAKS
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), suppressions]))
     with open(os.path.join(artefacts, "orbisan-wayland.log"), "w") as log:
         proc = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
     app = wait_for("application in the accessibility tree",

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a committed PNG icon no longer shows the SVG drawing, i.e. when
 # someone edited the SVG and forgot render-pngs.sh.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT

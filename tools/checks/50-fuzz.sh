@@ -7,7 +7,8 @@
 #
 # FUZZ_SECONDS (default 60) sets the time per target; fuzz longer with
 # e.g. FUZZ_SECONDS=600 bash tools/checks/50-fuzz.sh
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}

@@ -2,7 +2,8 @@
 # Runs every benchmark once, briefly, so that a broken benchmark is found in
 # CI rather than on the day figures are wanted. Timings on a shared machine
 # are noise: nothing here judges them.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-build}
 case $build in /*) ;; *) build=$root/$build ;; esac

@@ -1,43 +1,63 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it as a user would, drives the
-# installed program through the accessibility tree, then removes the package
-# and makes sure nothing of it is left behind. Needs root, as apt-get does.
-set -euo pipefail
+# Builds the Debian package as `./dev.sh package` does, checks it as a
+# distribution would (lintian, its manual page, cmake --install beside it),
+# installs it as a user would, drives the installed program through the
+# accessibility tree, then removes the package and makes sure nothing of it
+# is left behind. Needs root, as apt-get does.
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${BUILD_DIR:-build}" && pwd)
+package_build=${PACKAGE_BUILD_DIR:-$root/build-package}
 tests="$root/packaging/desktop-tests"
 app_id=org.orbisan.Orbisan
 export DEBIAN_FRONTEND=noninteractive
 
 fail() { echo "70-package: $*" >&2; exit 1; }
+scratch=$(mktemp -d)
+installed=0
+# Leave the machine as it was, also when a step below fails.
+cleanup() {
+  [ "$installed" -eq 0 ] || apt-get remove -y -q orbisan >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
 
 echo "-- icons are renderings of the current SVG"
 bash "$root/packaging/icons/check-pngs.sh"
 
 echo "-- package build"
-rm -f "$build"/orbisan_*.deb
-(cd "$build" && cpack -G DEB)
-debs=("$build"/orbisan_*_amd64.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one orbisan_<version>_amd64.deb, found: ${debs[*]}"
+bash "$root/tools/build-package.sh" "$package_build" -DORBISAN_WERROR=ON
+debs=("$package_build"/orbisan_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one orbisan_<version>_<architecture>.deb, found: ${debs[*]}"
 deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
-[ "$(basename "$deb")" = "orbisan_${version}_amd64.deb" ] || fail "package file $(basename "$deb") does not carry version $version"
+architecture=$(dpkg-deb -f "$deb" Architecture)
+[ "$(basename "$deb")" = "orbisan_${version}_${architecture}.deb" ] ||
+  fail "package file $(basename "$deb") does not carry version $version and architecture $architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for lib in libc6 libstdc++6 libqt6widgets6; do
   [[ ",$depends" == *", $lib ("* || ",$depends" == *",$lib ("* ]] || fail "Depends lacks $lib: runtime dependencies were not computed"
 done
-grep -q "<release version=\"$version\"" "$root/packaging/$app_id.metainfo.xml" ||
-  fail "the AppStream metadata has no release entry for version $version"
+
+echo "-- lintian"
+# Every tag is shown; an error or a warning, or lintian failing itself, fails the check.
+lintian --pedantic --display-info --display-experimental --fail-on error,warning "$deb" ||
+  fail "lintian reports errors or warnings, or could not check the package"
+
+echo "-- cmake --install puts the package's files under the prefix given"
+dpkg-deb --extract "$deb" "$scratch/package"
+for prefix in /usr "/opt/orbisan $version"; do
+  DESTDIR="$scratch/installed" cmake --install "$package_build" --prefix "$prefix" --strip >/dev/null
+  diff -r "$scratch/package/usr" "$scratch/installed$prefix" ||
+    fail "cmake --install --prefix '$prefix' differs from the package's /usr"
+  rm -rf "$scratch/installed"
+done
 
 if dpkg-query -W -f='${Status}' orbisan 2>/dev/null | grep -q "ok installed"; then
   echo "-- removing an orbisan package installed before this check"
   apt-get remove -y -q orbisan
 fi
-installed=0
-# Leave the machine as it was, also when a step below fails.
-trap '[ "$installed" -eq 1 ] && apt-get remove -y -q orbisan >/dev/null 2>&1' EXIT
-
 echo "-- install"
 # The "./" makes apt-get read the file instead of looking up a package name.
 (cd "$(dirname "$deb")" && apt-get install -y -q "./$(basename "$deb")")
@@ -64,6 +84,16 @@ appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 grep -qx "Exec=orbisan" "/usr/share/applications/$app_id.desktop" || fail "the menu entry does not start orbisan"
 grep -qx "Icon=$app_id" "/usr/share/applications/$app_id.desktop" || fail "the menu entry does not name the installed icon"
 [ "$(command -v orbisan)" = /usr/bin/orbisan ] || fail "orbisan on PATH is $(command -v orbisan), not the installed one"
+grep -q "<release version=\"$version\"" "/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the AppStream metadata has no release entry for version $version"
+zcat /usr/share/doc/orbisan/changelog.gz | head -n 1 | grep -q "^orbisan ($version) " ||
+  fail "the changelog's entry is not for version $version"
+
+echo "-- the manual page quotes what the program says without a display"
+no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM orbisan 2>&1 >/dev/null) && status=0 || status=$?
+[ "$status" -eq 1 ] && [ -n "$no_display" ] || fail "without a display orbisan ended with status $status, saying \"$no_display\""
+MANWIDTH=250 man orbisan | grep -qF "$no_display" || fail "the manual page does not quote \"$no_display\""
+man orbisan | grep -q "orbisan $version" || fail "the manual page does not name version $version"
 
 echo "-- screen-reader test of the installed program"
 bash "$root/tools/x-session.sh" /usr/bin/python3 "$tests/screen_reader_test.py" /usr/bin/orbisan

@@ -6,7 +6,8 @@
 #
 # Usage: tools/x-session.sh --screen 1024x768 bash hidpi_e2e.sh PROGRAM ARTEFACT_DIR
 # (the X server is started once, with -noreset: the program is started twice)
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 
 program=$1
 artefacts=$2

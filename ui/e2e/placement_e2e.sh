@@ -7,7 +7,8 @@
 #          bash placement_e2e.sh PROGRAM ARTEFACT_DIR WIDTHxHEIGHT SCALE "X Y W H"
 #   the last argument is the window's expected client geometry in the
 #   screen's own pixels; each figure may be off by one for rounding.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 
 program=$1
 artefacts=$2

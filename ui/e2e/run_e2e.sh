@@ -7,7 +7,8 @@
 #
 # Usage: tools/x-session.sh --screen 800x600 bash run_e2e.sh PROGRAM ARTEFACT_DIR
 # (the X server is started once, with -noreset: the program is started twice)
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 
 program=$1
 artefacts=$2
@@ -142,7 +143,7 @@ echo "exit code $status"
 # still takes its name from its executable: the window class and the fault
 # box's caption both carry it.
 name=$(basename "$program")
-bash -c 'exec -a "" "$0"' "$program" >"$artefacts/orbisan-empty-argv0.log" 2>&1 &
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR bash -c 'exec -a "" "$0"' "$program" >"$artefacts/orbisan-empty-argv0.log" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orbisan 1\.0$' | head -n1)
 [ -n "$window" ] || { echo "no window when started with an empty argv[0]" >&2; exit 1; }

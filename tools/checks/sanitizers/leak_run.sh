@@ -6,7 +6,8 @@
 # The program must be built with AddressSanitizer; LeakSanitizer reports at
 # exit, so the run passes only if the program closes by itself with exit
 # code 0 and no sanitizer reported.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 program=$1 log=$2 preload=${3:-}
 tools=$(cd "$(dirname "$0")/../.." && pwd)
 

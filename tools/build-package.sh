@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the program as a distribution builds one: with
+# the compiler and linker flags that dpkg-buildflags gives, hardening
+# included, without the tests, with no folder's path in the binary, and with
+# every date and file time taken from the last commit, so that two builds of
+# one commit give the same file wherever and whenever they run.
+# Usage: build-package.sh BUILD_DIR [CMAKE_OPTION...]
+#   the package is written to BUILD_DIR, whose path is the last line printed.
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:?usage: build-package.sh BUILD_DIR [CMAKE_OPTION...]}
+shift
+
+# CPack gives the members of the .deb file the modes that the umask lets
+# through; dpkg-buildpackage sets this one too.
+umask 0022
+# Debian 12 leaves binding at start-up (-z now) out of its default hardening.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
+# CMake takes the preprocessor's flags with the compiler's.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
+  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_REPRODUCIBLE=ON "$@"
+SOURCE_DATE_EPOCH=$(cat "$build/packaging/source-date-epoch")
+export SOURCE_DATE_EPOCH
+# From scratch, as a distribution builds: what an earlier build made under
+# another commit's time (rcc's resource times) would otherwise stay.
+cmake --build "$build" --clean-first
+rm -f "$build"/orbisan_*.deb
+(cd "$build" && cpack -G DEB)
+debs=("$build"/orbisan_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one orbisan_*.deb in $build, found: ${debs[*]}" >&2; exit 1; }
+cd "$(dirname "${debs[0]}")" && echo "$(pwd)/$(basename "${debs[0]}")"
