@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The commands a newcomer needs; each installs what is missing first. On a
 # machine without make, ./dev.sh installs it and runs the same targets.
 BUILD_DIR ?= build

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first command on a fresh machine: a minimal Debian has no make, so this
 # installs it (with sudo when not root) and hands the target to make.
 #   ./dev.sh run     build and open the window

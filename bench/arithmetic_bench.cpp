@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work that goes through the extended type: a keystroke's validation,
 // long pasted texts, and the calculations behind "Run" and "Compute". Built
 // once with each implementation, so that bench/run.sh can set the portable

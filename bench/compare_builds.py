@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sets the benchmark figures of the portable build beside the native ones.
 
   compare_builds.py NATIVE.json PORTABLE.json

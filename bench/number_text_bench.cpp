@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number-text routines beside the standard library's conversions, on the
 // texts a user types and on pasted texts of growing length.
 #include "number_text.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in their own optimised build directory and runs them
 # all: start-up beside the baseline window under a private Xvfb, the window's
 # change handlers offscreen, the number texts beside the standard library,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds for 64-bit Arm on a Debian amd64 machine with the arm64
 # architecture added (dpkg --add-architecture arm64): Debian's cross compiler
 # (crossbuild-essential-arm64), the arm64 libraries beside the amd64 ones

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "arithmetic_fault.h"
 
 namespace orbisan {

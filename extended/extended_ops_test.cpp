@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer implementation of the extended format against the x87 unit,
 // one operation at a time: random operands over the whole format, operands
 // built to land on ties, carries and range edges, and the faults that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended type this build uses, native or portable, on the cases where
 // a rounding, a range edge or a special value shows: each expected result is
 // the bit pattern the x87 unit gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Cosine and tangent as power series in 128-bit fixed point: the quick first

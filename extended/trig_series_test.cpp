@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-point series against MPFR at 256 bits. The correctly rounded
 // cosine and tangent trust the series to ErrorBound units; these checks
 // demand sixteen times less over their whole domain, so that the bound has

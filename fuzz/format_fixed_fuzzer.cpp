@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes: a mode, a width, a number of decimals, then the value: its raw
 // bits, or an integer times a power of two so that exact half-way values
 // (2.5, 0.125) come up often. The text must be the one worked out on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every byte string is a field text: ParseReal must place its error where
 // the grammar says, fault exactly where the digits or the scaling pass the
 // extended range, and otherwise give the correctly rounded value.

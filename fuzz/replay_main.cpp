@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's checks over every file below the given folders, so
 // that the seeds and every input that once failed stay checked in the
 // ordinary build, without libFuzzer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first byte picks a range: one of the seven fields' or, from the next
 // sixteen bytes, any finite one; the rest is the text. ValidateNumber must
 // fault exactly where the reading or the narrowing overflows, accept exactly

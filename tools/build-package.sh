@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the program as a distribution builds one: with
 # the compiler and linker flags that dpkg-buildflags gives, hardening
 # included, without the tests, with no folder's path in the binary, and with

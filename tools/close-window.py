@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Asks an X window to close, as a window manager does when the user clicks
 its close button: a WM_DELETE_WINDOW message from the WM_PROTOCOLS family.
 

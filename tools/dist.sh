@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the release tarball NAME.tar.gz of the committed tree (HEAD, not the
 # working tree) into OUTPUT_DIR; the build's `dist` target calls it. The
 # tarball has no history, so it brings the last commit's time along in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of the lists in tools/deps/ that are not yet
 # installed. Safe to run again.
 #   install-deps.sh            every list: what the whole test suite needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The developer's own loop: builds and runs the unit and window tests only
 # (the ctest label "quick"), in the same build folder as the full suite.
 # The full suite, tools/test-all.sh, is what CI runs.

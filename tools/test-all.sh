@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: the main suite under ctest, then each extra
 # check in tools/checks/ in name order. Stops at the first failure.
 set -Eeuo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one command the way a desktop session would: on a private X server, a
 # private runtime directory and a private session bus, on which the
 # accessibility bus and its registry start on demand. All of it goes away

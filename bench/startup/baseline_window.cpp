@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor that the calculator's start-up is measured against: a window
 // with the calculator's controls, built from the calculator's own design rows
 // by plain Qt, and no logic at all. Anything the real program costs beyond

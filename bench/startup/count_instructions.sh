@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Counts the instructions each program executes from launch until its window
 # is up and idle, under callgrind on the X server named by DISPLAY. Unlike
 # times, the counts do not move with the load of a shared machine, so they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launches the calculator and the baseline window in turn under the X server
 // named by DISPLAY and reports the medians of launch-to-map time and of the
 // memory held once the window is idle, with the ratio of the two programs.

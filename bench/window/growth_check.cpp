@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory must not creep while the calculator is used: after 10,000 edits and
 // clicks the resident set may be at most 1 MiB above where it stood after the
 // first 100, by which time every lazily built cache has been built.

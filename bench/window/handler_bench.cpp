@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one entry-field change in the real window, offscreen: the
 // handler alone, the whole key event that carries the change (editing, the
 // textChanged signal, the guarded handler), and that event with the repaint

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks, in the real window on an X server, the figures that only the
 extended-precision rules get right, one result pair for each dispersion
 measure, a rejected field, and the overflow box with what it leaves behind.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Finds, reads and drives the Orbisan window through the accessibility bus
 (AT-SPI), whatever the display: the helpers of the screen-reader test on X11
 and of the end-to-end test on Wayland.

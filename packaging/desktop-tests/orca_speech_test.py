@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a blind user hears from the Orbisan window, said by the Orca screen
 reader itself. Orca runs on the session's X server and speaks through
 speech-dispatcher into a null audio device; the window is driven with real X

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command the way a Wayland desktop session would: under a private
 # weston compositor that needs no hardware (its headless backend), with a
 # private runtime directory and a private session bus, on which the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real Orbisan window the way a screen-reader user does.
 
 Every field is found by the name the accessibility tree gives it, keys are

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real Orbisan window natively on Wayland with a keyboard and a pointer:
 what a compositor without a seat cannot show. Weston runs as a window on a
 private X server (run-in-wayland-session.sh --seat), so real key and pointer

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the real Orbisan window natively on Wayland and checks it through the
 accessibility bus, the one way in that a compositor without input devices
 leaves: no X tool works there. Texts are read through AT-SPI's Text

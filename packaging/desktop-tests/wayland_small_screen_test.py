@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real Orbisan window natively on Wayland on a screen smaller than the
 window: all of it must be visible, the title bar that Qt draws itself on
 Wayland included, with the scroll area showing the rest of the controls.

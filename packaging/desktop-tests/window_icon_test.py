@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the running window carries the program's own icon: every
 image the window hands to the window manager must be pixel for pixel one of
 the installed PNG icons of that size.

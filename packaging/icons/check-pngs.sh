@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a committed PNG icon no longer shows the SVG drawing, i.e. when
 # someone edited the SVG and forgot render-pngs.sh.
 set -Eeuo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG icons from the one SVG drawing. Run it after editing the
 # SVG and commit the results: the build and the window embed these PNGs so
 # that neither needs an SVG renderer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares the numeric core with the MPFR oracle over large seeded sets of
 // random and adversarial inputs. Any difference fails with the input and the
 // bit patterns of both results; otherwise each function prints one summary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The oracle is only worth something if it is right on its own: these checks
 // hold it against the processor's own extended and double arithmetic, where
 // the processor has the extended format, and against the figures that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what the window would show for many random valid entries: each line
 // holds the entry texts and the result texts of one calculation, made by the
 // same calls the window's handlers make. Two builds that must agree (native

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mpfr_reference.h"
 
 #include "number_grammar.h"

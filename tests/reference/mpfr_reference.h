@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An oracle for the numeric core, written from the rules alone with GNU MPFR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The arm64 build from end to end on an amd64 Debian 12 machine: adds the
 # arm64 architecture to dpkg and installs Debian's cross compiler, arm64
 # libraries and qemu's user-mode emulator; cross-builds everything with the
@@ -13,7 +14,8 @@
 # the differential test runs ORBISAN_DIFF_CASES (10000) cases per function
 # here; the amd64 builds run the full counts. The monkey test stays on
 # amd64 too: one seed takes over six minutes under qemu.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 build=${ARM64_BUILD_DIR:-build-arm64}

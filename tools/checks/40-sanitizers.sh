@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite, the window's tests and the monkey included, built
 # with AddressSanitizer and UndefinedBehaviorSanitizer in its own build
 # folder; then a real run of the program under a virtual X server, checked

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The numeric core again with the portable extended arithmetic, as a
 # processor without the x87 unit runs it: its unit, differential and fuzz
 # corpus tests, plainly and under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the texts it shows for random entries
 # compared, byte for byte, with those of the main build.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-build}
 case $build in /*) ;; *) build=$root/$build ;; esac

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark once, briefly, so that a broken benchmark is found in
 # CI rather than on the day figures are wanted. Timings on a shared machine
 # are noise: nothing here judges them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as `./dev.sh package` does, checks it as a
 # distribution would (lintian, its manual page, cmake --install beside it),
 # installs it as a user would, drives the installed program through the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds of the last commit must give the same Debian package, byte for
 # byte, so that anyone can check that a published package was built from
 # this source: one from the release tarball, unpacked without git under a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program at scale factor 2 on a 1024 x 768 X screen: its text and
 # controls must be drawn in the screen's own pixels, not drawn at half size
 # and blown up, a rejected field must still turn silver, and the window icon

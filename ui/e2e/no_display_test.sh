@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started where no display answers, the program says so in one line and
 # ends with exit code 1, instead of Qt's abort.
 # Usage: no_display_test.sh PROGRAM

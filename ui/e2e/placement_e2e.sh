@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's place on a real X screen of a given size at a given
 # scale factor, with no window manager to pull it back: the whole window must
 # lie on the screen, and where it fits it keeps its designed place.

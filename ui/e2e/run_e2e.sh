@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X server with no window manager, driven by real
 # input events: start it as a user would, change a field, press "Run", look at
 # the pixels, dismiss a fault box and type on, close the window the way a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey at the window: random typing, pastes of random and huge
 // texts, cuts, undos, edits through the accessibility interface, radio moves
 // and button clicks, with the whole window checked against a model of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into one extra run of the program to prove that the leak check
    can fail: it loses one block that LeakSanitizer must report. */
 #include <stdlib.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the program as a user would, in the X session that tools/x-session.sh
 # gives it: start-up, edits with a rejection, "Run", an overflow fault box
 # that is dismissed with OK, then close.
