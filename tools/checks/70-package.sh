@@ -37,7 +37,7 @@ architecture=$(dpkg-deb -f "$deb" Architecture)
   fail "package file $(basename "$deb") does not carry version $version and architecture $architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libqt6widgets6; do
+for lib in libc6 libstdc++6 libqt6widgets6 libmpfr6; do
   [[ ",$depends" == *", $lib ("* || ",$depends" == *",$lib ("* ]] || fail "Depends lacks $lib: runtime dependencies were not computed"
 done
 
