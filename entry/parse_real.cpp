@@ -228,6 +228,17 @@ Extended Scale(Extended accumulator, std::int64_t scale) {
   return result;
 }
 
+// (-1)^negative * integer * 10^scale, rounded once, for |scale| <= 27: every
+// text a person types. 10^27 is exact and the product stays below 2^154, so
+// nothing overflows or becomes subnormal. Kept out of line: inlined into the
+// parser, GCC 12 keeps the value in a stack slot and stores and reloads it
+// between steps, which made a typed text half again as slow to read.
+[[gnu::noinline]] Extended ScaleInteger(uint64_t integer, std::int64_t scale, bool negative) {
+  const Extended magnitude = scale >= 0 ? Extended::FromUnsigned(integer) * PowersOfTen[static_cast<std::size_t>(scale)]
+                                        : Extended::FromUnsigned(integer) / PowersOfTen[static_cast<std::size_t>(-scale)];
+  return negative ? -magnitude : magnitude;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // acc * 10 + digit for each digit from text[i] on, both steps rounded to
@@ -262,6 +273,11 @@ public:
   }
 
   Extended Value() const { return extended_ ? value_ : Extended::FromUnsigned(integer_); }
+  bool IsInteger() const { return !extended_; }
+  uint64_t Integer() const { return integer_; }
+  // Infinity absorbs every later digit, so one test after the mantissa finds
+  // the overflow of any accumulator step.
+  bool Overflowed() const { return extended_ && value_.IsInfinite(); }
 
 private:
   static constexpr uint64_t ExactLimit = (std::numeric_limits<uint64_t>::max() - 9) / 10;
@@ -295,24 +311,25 @@ ParseResult ParseReal(std::string_view text) {
     i = digits.Read(text, i);
     digitsAfterPoint = static_cast<std::int64_t>(i - afterPoint);
   }
-  const Extended accumulator = digits.Value();
-  // Infinity absorbs every later digit, so one test after the mantissa finds
-  // the overflow of any accumulator step.
-  if (accumulator.IsInfinite()) RaiseOverflow();
+  if (digits.Overflowed()) RaiseOverflow();
 
   std::int64_t exponent = 0;
   if (i < length && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
     bool exponentNegative = false;
     if (i < length && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
-    if (i == length) return {accumulator, Position(length)};
-    if (!IsDigit(text[i])) return {accumulator, Position(i)};
+    if (i == length) return {digits.Value(), Position(length)};
+    if (!IsDigit(text[i])) return {digits.Value(), Position(i)};
     for (; i < length && IsDigit(text[i]); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentCap);
     if (exponentNegative) exponent = -exponent;
   }
-  if (i < length) return {accumulator, Position(i)};
+  if (i < length) return {digits.Value(), Position(i)};
 
-  const Extended value = Scale(accumulator, exponent - digitsAfterPoint);
+  const std::int64_t scale = exponent - digitsAfterPoint;
+  if (digits.IsInteger() && -ExactPowers <= scale && scale <= ExactPowers) {
+    return {ScaleInteger(digits.Integer(), scale, negative), 0};
+  }
+  const Extended value = Scale(digits.Value(), scale);
   return {negative ? -value : value, 0};
 }
 

@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1.5e-2147483648", Zero, 0}, ParseCase{"1e99999999999999999999", Inf, 0},
         ParseCase{"1e-99999999999999999999", Zero, 0}, ParseCase{PointZeros150One, Exactly(10), 0},
         ParseCase{"1e27", {0x4058, 0xCECB8F27F4200F3A}, 0},        // exact
+        ParseCase{"1e-27", {0x3FA5, 0x9E74D1B791E07E48}, 0},       // 1e-27L
+        // Nineteen digits, the most an integer holds, at the largest exact scales.
+        ParseCase{"9999999999999999999e27", {0x4097, 0xE0352F62A19E306D}, 0},
+        ParseCase{"-9999999999999999999e-27", {0xBFE4, 0xABCC77118461CEFC}, 0},
+        ParseCase{"18446744073709551615", {0x403E, 0xFFFFFFFFFFFFFFFF}, 0},  // 2^64 - 1, twenty digits
+        ParseCase{"-0e27", MinusZero, 0}, ParseCase{"-0.0e-27", MinusZero, 0},
         ParseCase{"1e28", {0x405C, 0x813F3978F8940984}, 0},        // 1e28L
         ParseCase{"1e-28", {0x3FA1, 0xFD87B5F28300CA0E}, 0},       // 1e-28L
         ParseCase{"1.7976931348623158e308", {0x43FE, 0xFFFFFFFFFFFFFBAF}, 0},
