@@ -8,5 +8,5 @@ trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ER
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_BUILD_TESTS=ON -DORBISAN_WERROR=ON
-cmake --build "$build" --target calc_test entry_test ui_test
+cmake --build "$build" --target quick_tests
 (cd "$build" && ctest --output-on-failure -j"$(nproc)" -L quick)
