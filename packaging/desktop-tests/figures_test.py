@@ -21,7 +21,7 @@ import time
 import pyatspi
 
 import orbisan_atspi
-from orbisan_atspi import TestFailure, WINDOW_TITLE, find_application, top_levels, wait_for
+from orbisan_atspi import TestFailure, WINDOW_TITLE, expect_clean_exit, find_application, top_levels, wait_for
 from screen_reader_test import X11Window
 from wayland_session_test import fault_box, label_texts
 
@@ -159,12 +159,7 @@ def check_dispersion(window):
 
 def close(proc, x_id):
     subprocess.run([sys.executable, os.path.join(TOOLS, "close-window.py"), x_id], check=True)
-    try:
-        status = proc.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        raise TestFailure("the program did not end after its window was closed") from None
-    if status != 0:
-        raise TestFailure(f"exit code {status} after closing the window")
+    expect_clean_exit(proc, "its window was closed", timeout=60)
 
 
 def main(artefacts, command):

@@ -3,6 +3,7 @@
 (AT-SPI), whatever the display: the helpers of the screen-reader test on X11
 and of the end-to-end test on Wayland.
 """
+import subprocess
 import time
 
 import pyatspi
@@ -39,6 +40,17 @@ def wait_for(what, probe, expected=None):
         time.sleep(0.1)
     want = "" if expected is None else f" {expected!r}"
     raise TestFailure(f"{what}: expected{want}, last seen {seen!r}")
+
+
+def expect_clean_exit(proc, after, timeout):
+    """The program must end, with status 0, within timeout seconds of the
+    user's closing act, which `after` names."""
+    try:
+        status = proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise TestFailure(f"the program did not end after {after}") from None
+    if status != 0:
+        raise TestFailure(f"exit code {status} after {after}")
 
 
 def descendants(node):

@@ -18,7 +18,7 @@ import subprocess
 
 import pyatspi
 
-from orbisan_atspi import TestFailure, WINDOW_TITLE, top_levels, wait_for
+from orbisan_atspi import TestFailure, WINDOW_TITLE, expect_clean_exit, top_levels, wait_for
 from wayland_session_test import CLIENT_SIZE, WaylandWindow, fault_box, label_texts, run_as_script, running_program
 
 # Where Qt's own title bar puts its close button, from the top right corner
@@ -80,12 +80,7 @@ def main(program, artefacts):
         window.reference = window.steady_shot()
         check_focus_and_fault(window, app, frame)
         close_by_its_button(window)
-        try:
-            status = proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise TestFailure("the program did not end after its close button was clicked") from None
-        if status != 0:
-            raise TestFailure(f"exit code {status} after closing the window")
+        expect_clean_exit(proc, "its close button was clicked", timeout=20)
     print("Wayland seat test passed: focus at start-up and back after the overflow box, "
           "typed 1e400, closed by its button with exit code 0")
 
