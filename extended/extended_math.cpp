@@ -3,7 +3,6 @@
 
 #include <mpfr.h>
 
-#include <bit>
 #include <optional>
 
 #include "trig_series.h"
@@ -71,12 +70,8 @@ ExtendedBits Store(mpfr_srcptr x) {
   return {sign, mpfr_get_ui(scaled, MPFR_RNDN)};
 }
 
+using trig_series::BitLength;
 using trig_series::UInt128;
-
-int BitLength(UInt128 m) {
-  const auto high = static_cast<std::uint64_t>(m >> 64);
-  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(m));
-}
 
 // The correctly rounded result from m * 2^-scale, known to within `error`
 // units of m: when the whole interval lies on one side of the midway point

@@ -2,7 +2,6 @@
 #include "trig_series.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace orbisan::trig_series {
@@ -49,11 +48,6 @@ constexpr std::array<UInt128, TangentTerms> TangentCoefficients = [] {
   }
   return coefficients;
 }();
-
-constexpr int BitLength(UInt128 y) {
-  const auto high = static_cast<uint64_t>(y >> 64);
-  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(y));
-}
 
 // How many terms of a series with these coefficients leave a tail below
 // TailBound, for each bit length of y (y < 2^(length - FractionBits)) up to
