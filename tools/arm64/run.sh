@@ -88,11 +88,7 @@ debs=("$build"/orbisan_*_arm64.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one orbisan_<version>_arm64.deb in $build"
 deb=$(cd "$(dirname "${debs[0]}")" && pwd)/$(basename "${debs[0]}")
 [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$deb is not for arm64"
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for lib in libc6 libstdc++6 libqt6widgets6 libmpfr6; do
-  [[ ",$depends" == *", $lib ("* || ",$depends" == *",$lib ("* ]] || fail "Depends lacks $lib: runtime dependencies were not computed"
-done
+bash "$root/tools/package-depends.sh" "$deb" || fail "the package's dependencies are incomplete"
 # apt resolves the package's dependencies among the arm64 packages without
 # installing anything.
 simulated=$(apt-get install --simulate "$deb" 2>&1) || { echo "$simulated" >&2; fail "apt cannot install $deb"; }

@@ -35,11 +35,7 @@ version=$(dpkg-deb -f "$deb" Version)
 architecture=$(dpkg-deb -f "$deb" Architecture)
 [ "$(basename "$deb")" = "orbisan_${version}_${architecture}.deb" ] ||
   fail "package file $(basename "$deb") does not carry version $version and architecture $architecture"
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for lib in libc6 libstdc++6 libqt6widgets6 libmpfr6; do
-  [[ ",$depends" == *", $lib ("* || ",$depends" == *",$lib ("* ]] || fail "Depends lacks $lib: runtime dependencies were not computed"
-done
+bash "$root/tools/package-depends.sh" "$deb" || fail "the package's dependencies are incomplete"
 
 echo "-- lintian"
 # Every tag is shown; an error or a warning, or lintian failing itself, fails the check.
