@@ -9,9 +9,6 @@
 set -eu
 cd "$(dirname "$0")"
 if ! command -v make >/dev/null 2>&1; then
-  echo "Installing make"
-  if [ "$(id -u)" -eq 0 ]; then sudo=; else sudo=sudo; fi
-  $sudo apt-get update -q
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends make
+  bash tools/install-deps.sh make
 fi
 exec make "$@"

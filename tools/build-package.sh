@@ -6,12 +6,16 @@
 # every date and file time taken from the last commit, so that two builds of
 # one commit give the same file wherever and whenever they run.
 # Usage: build-package.sh BUILD_DIR [CMAKE_OPTION...]
-#   the package is written to BUILD_DIR, whose path is the last line printed.
+#   the package is written to BUILD_DIR; its path is all that goes to the
+#   standard output, so that a script can take it: deb=$(build-package.sh ...).
+#   What the build says goes to the standard error.
 set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/lib.sh"
 build=${1:?usage: build-package.sh BUILD_DIR [CMAKE_OPTION...]}
 shift
+exec 3>&1 1>&2
 
 # CPack gives the members of the .deb file the modes that the umask lets
 # through; dpkg-buildpackage sets this one too.
@@ -30,6 +34,4 @@ export SOURCE_DATE_EPOCH
 cmake --build "$build" --clean-first
 rm -f "$build"/orbisan_*.deb
 (cd "$build" && cpack -G DEB)
-debs=("$build"/orbisan_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one orbisan_*.deb in $build, found: ${debs[*]}" >&2; exit 1; }
-cd "$(dirname "${debs[0]}")" && echo "$(pwd)/$(basename "${debs[0]}")"
+the_one_file "orbisan_*.deb in $build" "$build"/orbisan_*.deb >&3

@@ -18,15 +18,13 @@ set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
+. tools/lib.sh
 build=${ARM64_BUILD_DIR:-build-arm64}
 jobs=$(nproc)
 export ORBISAN_DIFF_CASES=${ORBISAN_DIFF_CASES:-10000}
 display_cases=${DISPLAY_CASES:-1000000}
 started=$SECONDS
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
 step() { echo "== arm64: $* ($((SECONDS - started)) s)"; }
 fail() { echo "arm64: $*" >&2; exit 1; }
 
@@ -84,9 +82,7 @@ cd "$root"
 step "Debian package"
 rm -f "$build"/orbisan_*.deb
 (cd "$build" && cpack -G DEB)
-debs=("$build"/orbisan_*_arm64.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one orbisan_<version>_arm64.deb in $build"
-deb=$(cd "$(dirname "${debs[0]}")" && pwd)/$(basename "${debs[0]}")
+deb=$(the_one_file "orbisan_<version>_arm64.deb in $build" "$build"/orbisan_*_arm64.deb)
 [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$deb is not for arm64"
 bash "$root/tools/package-depends.sh" "$deb" || fail "the package's dependencies are incomplete"
 # apt resolves the package's dependencies among the arm64 packages without

@@ -4,21 +4,23 @@
 # distribution would (lintian, its manual page, cmake --install beside it),
 # installs it as a user would, drives the installed program through the
 # accessibility tree, then removes the package and makes sure nothing of it
-# is left behind. Needs root, as apt-get does.
+# is left behind. Runs apt-get as root, through sudo for a user.
 set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/lib.sh"
 package_build=${PACKAGE_BUILD_DIR:-$root/build-package}
 tests="$root/packaging/desktop-tests"
 app_id=org.orbisan.Orbisan
-export DEBIAN_FRONTEND=noninteractive
+# sudo passes on no environment of ours, so the front end goes on the line.
+apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
 
 fail() { echo "70-package: $*" >&2; exit 1; }
 scratch=$(mktemp -d)
 installed=0
 # Leave the machine as it was, also when a step below fails.
 cleanup() {
-  [ "$installed" -eq 0 ] || apt-get remove -y -q orbisan >/dev/null 2>&1 || true
+  [ "$installed" -eq 0 ] || apt_get remove -y -q orbisan >/dev/null 2>&1 || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -27,10 +29,7 @@ echo "-- icons are renderings of the current SVG"
 bash "$root/packaging/icons/check-pngs.sh"
 
 echo "-- package build"
-bash "$root/tools/build-package.sh" "$package_build" -DORBISAN_WERROR=ON
-debs=("$package_build"/orbisan_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one orbisan_<version>_<architecture>.deb, found: ${debs[*]}"
-deb=${debs[0]}
+deb=$(bash "$root/tools/build-package.sh" "$package_build" -DORBISAN_WERROR=ON)
 version=$(dpkg-deb -f "$deb" Version)
 architecture=$(dpkg-deb -f "$deb" Architecture)
 [ "$(basename "$deb")" = "orbisan_${version}_${architecture}.deb" ] ||
@@ -53,11 +52,11 @@ done
 
 if dpkg-query -W -f='${Status}' orbisan 2>/dev/null | grep -q "ok installed"; then
   echo "-- removing an orbisan package installed before this check"
-  apt-get remove -y -q orbisan
+  apt_get remove -y -q orbisan
 fi
 echo "-- install"
 # The "./" makes apt-get read the file instead of looking up a package name.
-(cd "$(dirname "$deb")" && apt-get install -y -q "./$(basename "$deb")")
+(cd "$(dirname "$deb")" && apt_get install -y -q "./$(basename "$deb")")
 installed=1
 mapfile -t package_files < <(dpkg -L orbisan | while read -r path; do [ -f "$path" ] && echo "$path"; done)
 expected_files=(
@@ -99,7 +98,7 @@ echo "-- the installed program's window icon"
 bash "$root/tools/x-session.sh" /usr/bin/python3 "$tests/window_icon_test.py" /usr/bin/orbisan /usr/share/icons/hicolor
 
 echo "-- removal"
-apt-get remove -y -q orbisan
+apt_get remove -y -q orbisan
 installed=0
 status=$(dpkg-query -W -f='${Status}' orbisan 2>/dev/null || true)
 [ -z "$status" ] || [[ "$status" == *"not-installed" ]] || [[ "$status" == "deinstall ok config-files" ]] ||

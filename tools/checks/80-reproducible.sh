@@ -10,6 +10,7 @@
 set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/lib.sh"
 build=${BUILD_DIR:-build}
 case $build in /*) ;; *) build=$root/$build ;; esac
 
@@ -28,9 +29,7 @@ trap 'rm -rf "$scratch"' EXIT
 echo "-- the release tarball, from the build's dist target"
 rm -f "$build"/orbisan-*.tar.gz
 cmake --build "$build" --target dist
-tarballs=("$build"/orbisan-*.tar.gz)
-[ ${#tarballs[@]} -eq 1 ] && [ -f "${tarballs[0]}" ] || fail "expected one orbisan-<version>.tar.gz, found: ${tarballs[*]}"
-tarball=${tarballs[0]}
+tarball=$(the_one_file "orbisan-<version>.tar.gz" "$build"/orbisan-*.tar.gz)
 name=$(basename "$tarball" .tar.gz)
 
 # Builds the package in the source tree at $1 with the environment given
@@ -38,10 +37,7 @@ name=$(basename "$tarball" .tar.gz)
 build_package() {
   local source=$1
   shift
-  (cd "$source" && env "$@" bash tools/build-package.sh build-package -DORBISAN_WERROR=ON >&2)
-  local debs=("$source"/build-package/orbisan_*.deb)
-  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no package was built in $source"
-  echo "${debs[0]}"
+  (cd "$source" && env "$@" bash tools/build-package.sh build-package -DORBISAN_WERROR=ON)
 }
 
 echo "-- build 1: the tarball, unpacked without git, its files dated now"
