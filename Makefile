@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The commands a newcomer needs; each installs what is missing first. On a
 # machine without make, ./dev.sh installs it and runs the same targets.
+# Every build folder is configured through a preset of CMakePresets.json.
 BUILD_DIR ?= build
 PACKAGE_BUILD_DIR ?= build-package
-# A first build for running only needs no test libraries; a build directory
+# A first build for running only needs no test libraries; a build folder
 # that `make test` or `make check` already set up keeps its tests.
-FIRST_CONFIGURE = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DORBISAN_BUILD_TESTS=OFF)
-CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FIRST_CONFIGURE)
+CONFIGURE = [ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake --preset default -B $(BUILD_DIR)
 
 .PHONY: deps deps-product build run check test package dist bench arm64
 deps:

@@ -18,12 +18,10 @@ portable_build=${BENCH_PORTABLE_BUILD_DIR:-$root/build-bench-portable}
 runs=${RUNS:-15}
 repetitions=${REPETITIONS:-5}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=ON -DORBISAN_BUILD_BENCH=ON -DORBISAN_WERROR=ON >/dev/null
+cmake -S "$root" --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j2 --target orbisan startup_baseline startup_bench number_text_bench handler_bench \
   growth_check arithmetic_bench
-cmake -S "$root" -B "$portable_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_EXTENDED=portable \
-  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_BUILD_UI=OFF -DORBISAN_BUILD_BENCH=ON -DORBISAN_WERROR=ON >/dev/null
+cmake -S "$root" --preset bench-portable -B "$portable_build" >/dev/null
 cmake --build "$portable_build" -j2 --target arithmetic_bench
 
 bench=$build/bench

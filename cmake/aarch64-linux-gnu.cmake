@@ -3,7 +3,7 @@
 # architecture added (dpkg --add-architecture arm64): Debian's cross compiler
 # (crossbuild-essential-arm64), the arm64 libraries beside the amd64 ones
 # under /usr/lib/aarch64-linux-gnu, and qemu-user-static to run the results.
-#   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+#   cmake --preset arm64      (CMakePresets.json names this file)
 # ./dev.sh arm64 installs all of it and runs every step.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

@@ -22,11 +22,11 @@ exec 3>&1 1>&2
 umask 0022
 # Debian 12 leaves binding at start-up (-z now) out of its default hardening.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
-# CMake takes the preprocessor's flags with the compiler's.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
-  -DORBISAN_BUILD_TESTS=OFF -DORBISAN_REPRODUCIBLE=ON "$@"
+# The package preset reads them from the environment.
+for flag in CXXFLAGS CPPFLAGS LDFLAGS; do
+  export "$flag=$(cd "$root" && dpkg-buildflags --get "$flag")"
+done
+cmake -S "$root" --preset package -B "$build" "$@"
 SOURCE_DATE_EPOCH=$(cat "$build/packaging/source-date-epoch")
 export SOURCE_DATE_EPOCH
 # From scratch, as a distribution builds: what an earlier build made under

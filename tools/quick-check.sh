@@ -7,6 +7,6 @@ set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_BUILD_TESTS=ON -DORBISAN_WERROR=ON
+cmake --preset check -B "$build"
 cmake --build "$build" --target quick_tests
 (cd "$build" && ctest --output-on-failure -j"$(nproc)" -L quick)

@@ -7,8 +7,7 @@ trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ER
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORBISAN_BUILD_TESTS=ON -DORBISAN_BUILD_BENCH=ON -DORBISAN_WERROR=ON
+cmake --preset tests -B "$build"
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j"$(nproc)")
 for check in tools/checks/*.sh; do

@@ -42,8 +42,7 @@ fi
 bash tools/install-deps.sh "$root/tools/arm64/deps.txt"
 
 step "build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_BUILD_TESTS=ON -DORBISAN_WERROR=ON
+cmake --preset arm64 -B "$build"
 cmake --build "$build" --parallel "$jobs"
 file -b "$build/ui/orbisan" | grep -q 'ARM aarch64' || fail "$build/ui/orbisan is not an arm64 program"
 
@@ -60,8 +59,7 @@ cd "$root"
 # result's double, must be the same.
 step "display texts and result bits of $display_cases random entries per calculation, arm64 against amd64"
 host="$build/amd64-reference"
-cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_BUILD_UI=OFF \
-  -DORBISAN_BUILD_TESTS=ON -DORBISAN_WERROR=ON >/dev/null
+cmake --preset core -B "$host" >/dev/null
 cmake --build "$host" --parallel "$jobs" --target display_texts
 # Compared by checksum: the texts run to hundreds of megabytes.
 amd64_texts() { "$host/tests/display/display_texts" "$display_cases" 20261216 bits; }

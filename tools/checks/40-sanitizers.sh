@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/tools/checks/sanitizers"
 build=${ASAN_BUILD_DIR:-$root/build-asan}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_SANITIZE=ON -DORBISAN_WERROR=ON >/dev/null
+cmake -S "$root" --preset sanitize -B "$build" >/dev/null
 cmake --build "$build" -j2
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1

@@ -15,20 +15,16 @@ sanitized=${PORTABLE_ASAN_BUILD_DIR:-$root/build-portable-asan}
 cases=${DISPLAY_CASES:-200000}
 
 configure() {
-  local dir=$1
-  shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISAN_EXTENDED=portable \
-    -DORBISAN_BUILD_TESTS=ON -DORBISAN_BUILD_UI=OFF -DORBISAN_WERROR=ON "$@" >/dev/null
-  grep -q '^ORBISAN_EXTENDED:STRING=portable$' "$dir/CMakeCache.txt"
-  cmake --build "$dir" -j2
+  cmake -S "$root" --preset "$1" -B "$2" >/dev/null
+  cmake --build "$2" -j2
 }
 
 echo "-- portable build: unit, differential and fuzz corpus tests"
-configure "$portable"
+configure portable "$portable"
 (cd "$portable" && ctest --output-on-failure -j2)
 
 echo "-- the same under the sanitizers"
-configure "$sanitized" -DORBISAN_SANITIZE=ON
+configure portable-sanitize "$sanitized"
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Memory and undefined behaviour show on any case: fewer suffice here.
