@@ -3,26 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include "arithmetic_fault.h"
+
 namespace orbisan {
 namespace {
 
-TEST(ClosingPeriodTest, AddsAPeriodOnlyAfterACharacterThatSortsAfterIt) {
+TEST(ClosingPeriodTest, TheFaultsMessagesEndWithAPeriod) {
+  for (FaultKind kind : {FaultKind::fkOverflow, FaultKind::fkDivisionByZero, FaultKind::fkInvalidOperation}) {
+    EXPECT_EQ(WithClosingPeriod(FaultMessage(kind)), std::string(FaultMessage(kind)) + ".");
+  }
+}
+
+TEST(ClosingPeriodTest, OnlyACharacterThatSortsAfterThePeriodTakesOne) {
   struct Row {
     const char* Message;
     const char* Shown;
   };
   const Row rows[] = {
-      {"Floating point overflow", "Floating point overflow."},
       {"", ""},
-      {"Ends in a period.", "Ends in a period."},
-      {"ends in a hyphen-", "ends in a hyphen-"},  // '-' sorts just before '.'
-      {"ends in a slash/", "ends in a slash/."},   // '/' just after it
-      {"Bang!", "Bang!"},
-      {"digit 7", "digit 7."},
-      {"tab\t", "tab\t"},
-      {"delete\x7F", "delete\x7F."},
+      {"Shown as it is.", "Shown as it is."},
+      {"A comma,", "A comma,"},        // ',' and '-' sort just before '.'
+      {"A hyphen-", "A hyphen-"},
+      {"A slash/", "A slash/."},       // '/' just after it
+      {"A tab\t", "A tab\t"},
+      {"Delete\x7F", "Delete\x7F."},
       // Codes above 127 sort after "." too, however char is signed.
-      {"caf\xE9", "caf\xE9."},
+      {"Caf\xE9", "Caf\xE9."},
       {"\xFF", "\xFF."},
   };
   for (const Row& row : rows) EXPECT_EQ(WithClosingPeriod(row.Message), row.Shown) << row.Message;
