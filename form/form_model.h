@@ -47,9 +47,12 @@ struct ResultsOutcome {
 // BallisticState as the window's handlers do. The state has its start-up
 // values (InitBallisticState) before the model is made, which runs nothing.
 //
-// Texts are single-byte; a view converts. A fault of the arithmetic while a
-// text is read is the edit's outcome, not an exception; anything else that
-// escapes an operation is for the view's own guard.
+// Fields are numbered 1 to 12, as Edit1 to Edit12; another number throws
+// std::out_of_range, and an entry field's operation on a result field, or
+// the reverse, std::invalid_argument. Texts are single-byte; a view
+// converts. A fault of the arithmetic while a text is read is the edit's
+// outcome, not an exception; anything else that escapes an operation is for
+// the view's own guard.
 class FormModel {
 public:
   static constexpr int FieldCount = 12;
