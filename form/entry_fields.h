@@ -45,10 +45,13 @@ constexpr const EntryField* FindEntryField(int number) {
   return nullptr;
 }
 
+// Compared with nullptr, a pointer into the table is no constant expression
+// to GCC 12 under -fsanitize=undefined, so this one does without.
 constexpr const EntryField& EntryFieldNumbered(int number) {
-  const EntryField* field = FindEntryField(number);
-  if (field == nullptr) throw std::invalid_argument("no entry field has this number");
-  return *field;
+  for (const EntryField& field : EntryFields) {
+    if (field.Number == number) return field;
+  }
+  throw std::invalid_argument("no entry field has this number");
 }
 
 constexpr const EntryField& EntryFieldFor(EntryTarget target) {

@@ -104,9 +104,10 @@ constexpr bool EntryFieldsAreDesigned() {
     for (std::size_t second = first + 1; second < EntryFields.size(); ++second) {
       if (EntryFields[second].Number == number) return false;
     }
-    // A number with no row stops the compiler in DesignOf.
+    // A number with no row stops the compiler in DesignOf; the field takes
+    // the focus, its label does not.
     if (DesignOf(ControlKind::Field, number).TabPosition == NoTabStop) return false;
-    if (DesignOf(ControlKind::Label, number).Text == nullptr) return false;
+    if (DesignOf(ControlKind::Label, number).TabPosition != NoTabStop) return false;
   }
   return true;
 }
