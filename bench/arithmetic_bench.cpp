@@ -13,21 +13,16 @@
 #include "ballistic_state.h"
 #include "dispersion.h"
 #include "number_text.h"
+#include "typed_text.h"
 
 namespace orbisan::bench {
 namespace {
 
-struct RangedText {
-  std::string_view Text;
-  double Min;
-  double Max;
-};
-
 // Ten characters typed into each field: the digits fit the exact integer
 // accumulator, and one scaling by a power of ten follows.
 const std::vector<RangedText> TenCharacterTexts = {
-    {"47000.0001", 10000, 90000}, {"12.3456789", 2, 99}, {"3.14159265", 1, 5},       {"0.12345678", 0.1, 5},
-    {"115000.125", 90000, 273000}, {"45.1234567", 0, 60}, {"0.30000001", 0.1, 30}};
+    TypedInto(1, "47000.0001"),  TypedInto(2, "12.3456789"), TypedInto(3, "3.14159265"), TypedInto(4, "0.12345678"),
+    TypedInto(5, "115000.125"), TypedInto(7, "45.1234567"), TypedInto(10, "0.30000001")};
 
 // One text an iteration, the seven in turn.
 void Keystroke(benchmark::State& state) {
@@ -46,21 +41,23 @@ void Keystroke(benchmark::State& state) {
 // More digits than the integer accumulator holds: every further digit is
 // two extended steps.
 void LongMantissa(benchmark::State& state) {
-  const std::string text = "1.234567890123456789012345678901234567890";
+  const RangedText typed = TypedInto(3, "1.234567890123456789012345678901234567890");
   for (auto _ : state) {
     double value;
     bool ok;
-    ValidateNumber(text, value, ok, 1, 5);
+    ValidateNumber(typed.Text, value, ok, typed.Min, typed.Max);
     benchmark::DoNotOptimize(value);
   }
 }
 
-void Pasted(benchmark::State& state, std::string text, double min, double max) {
+// A pasted text, into the field of that number.
+void Pasted(benchmark::State& state, std::string text, int field) {
+  const EntryField& pasted = EntryFieldNumbered(field);
   for (auto _ : state) {
     double value = 0;
     bool ok = false;
     try {
-      ValidateNumber(text, value, ok, min, max);
+      ValidateNumber(text, value, ok, pasted.Min, pasted.Max);
     } catch (const ArithmeticFault&) {
       ok = false;
     }
@@ -116,9 +113,9 @@ void Thickness(benchmark::State& state) {
 void RegisterAll() {
   benchmark::RegisterBenchmark("ValidateNumber/keystroke, 10 characters", Keystroke);
   benchmark::RegisterBenchmark("ValidateNumber/40 digits", LongMantissa);
-  benchmark::RegisterBenchmark("ValidateNumber/1 MB of zeros then 47000", Pasted, ZerosThen47000(), 10000, 90000);
-  benchmark::RegisterBenchmark("ValidateNumber/1 MB of digits, overflow fault", Pasted, RepeatedDigits(), 10000, 90000);
-  benchmark::RegisterBenchmark("ValidateNumber/1 MB fraction below the range", Pasted, TinyFraction(), 0, 60);
+  benchmark::RegisterBenchmark("ValidateNumber/1 MB of zeros then 47000", Pasted, ZerosThen47000(), 1);
+  benchmark::RegisterBenchmark("ValidateNumber/1 MB of digits, overflow fault", Pasted, RepeatedDigits(), 1);
+  benchmark::RegisterBenchmark("ValidateNumber/1 MB fraction below the range", Pasted, TinyFraction(), 7);
   benchmark::RegisterBenchmark("ComputeVLimit/obliquity 0", VLimit, 0.0);
   benchmark::RegisterBenchmark("ComputeVLimit/obliquity 60", VLimit, 60.0);
   benchmark::RegisterBenchmark("ComputeDispersion/distance", Dispersion, dtDistance);

@@ -3,6 +3,7 @@
 // texts a user types and on pasted texts of growing length.
 #include "number_text.h"
 #include "ratio_reporter.h"
+#include "typed_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,38 +15,37 @@
 namespace orbisan::bench {
 namespace {
 
-struct RangedText {
-  std::string_view Text;
-  double Min;
-  double Max;
-};
-
 struct TextGroup {
   const char* Name;
   std::vector<RangedText> Texts;
 };
 
+std::vector<RangedText> StartUpTexts() {
+  std::vector<RangedText> texts;
+  for (const EntryField& field : EntryFields) texts.push_back(TypedInto(field.Number, field.InitialText));
+  return texts;
+}
+
 // Each text with the range of the field it is typed into.
 const std::vector<TextGroup>& TypedGroups() {
   static const std::vector<TextGroup> groups{
-      {"start-up texts",
-       {{"47000", 10000, 90000}, {"15", 2, 99}, {"3.0", 1, 5}, {"1.0", 0.1, 5},
-        {"115000", 90000, 273000}, {"0", 0, 60}, {".3", 0.1, 30}}},
+      {"start-up texts", StartUpTexts()},
       {"typical values",
-       {{"52500", 10000, 90000}, {"12.5", 2, 99}, {"2.75", 1, 5}, {"0.85", 0.1, 5},
-        {"145000", 90000, 273000}, {"30", 0, 60}, {"1.25", 0.1, 30}}},
+       {TypedInto(1, "52500"), TypedInto(2, "12.5"), TypedInto(3, "2.75"), TypedInto(4, "0.85"),
+        TypedInto(5, "145000"), TypedInto(7, "30"), TypedInto(10, "1.25")}},
       {"bounds",
-       {{"10000", 10000, 90000}, {"90000", 10000, 90000}, {"2", 2, 99}, {"99", 2, 99}, {"1", 1, 5},
-        {"0.1", 0.1, 5}, {"273000", 90000, 273000}, {"60", 0, 60}, {".1", 0.1, 30}}},
+       {TypedInto(1, "10000"), TypedInto(1, "90000"), TypedInto(2, "2"), TypedInto(2, "99"), TypedInto(3, "1"),
+        TypedInto(4, "0.1"), TypedInto(5, "273000"), TypedInto(7, "60"), TypedInto(10, ".1")}},
       {"rejected while typing",
-       {{"4", 10000, 90000}, {"470", 10000, 90000}, {"100", 2, 99}, {"45 ", 0, 60}, {"1,5", 1, 5},
-        {"0.09", 0.1, 30}}},
+       {TypedInto(1, "4"), TypedInto(1, "470"), TypedInto(2, "100"), TypedInto(7, "45 "), TypedInto(3, "1,5"),
+        TypedInto(10, "0.09")}},
   };
   return groups;
 }
 
-// A pasted text that is read to its end and accepted: leading zeros keep the
-// accumulator exact however long the text grows.
+// A pasted text that is read to its end and accepted into the F
+// coefficient: leading zeros keep the accumulator exact however long the
+// text grows.
 std::string PastedText(std::size_t length) {
   std::string text(length - 5, '0');
   text += "47000";
@@ -161,10 +161,11 @@ void FromCharsLong(benchmark::State& state, std::size_t length) {
 
 void ValidateNumberLong(benchmark::State& state, std::size_t length) {
   const std::string text = PastedText(length);
+  const EntryField& pasted = EntryFieldNumbered(1);
   for (auto _ : state) {
     double value;
     bool ok;
-    ValidateNumber(text, value, ok, 10000, 90000);
+    ValidateNumber(text, value, ok, pasted.Min, pasted.Max);
     benchmark::DoNotOptimize(value);
     benchmark::DoNotOptimize(ok);
   }
@@ -173,9 +174,10 @@ void ValidateNumberLong(benchmark::State& state, std::size_t length) {
 
 void FromCharsInRangeLong(benchmark::State& state, std::size_t length) {
   const std::string text = PastedText(length);
+  const EntryField& pasted = EntryFieldNumbered(1);
   for (auto _ : state) {
     double value;
-    benchmark::DoNotOptimize(FromCharsInRange(text, value, 10000, 90000));
+    benchmark::DoNotOptimize(FromCharsInRange(text, value, pasted.Min, pasted.Max));
     benchmark::DoNotOptimize(value);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));

@@ -3,7 +3,6 @@
 // sixteen bytes, any finite one; the rest is the text. ValidateNumber must
 // fault exactly where the reading or the narrowing overflows, accept exactly
 // the numbers whose double lies in the range, and store that double.
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "arithmetic_fault.h"
+#include "entry_fields.h"
 #include "mpfr_reference.h"
 #include "number_text.h"
 #include "property_check.h"
@@ -25,15 +25,6 @@ struct Range {
   double Max;
 };
 
-constexpr std::array<Range, 7> FieldRanges = {{
-    {10000, 90000},
-    {2, 99},
-    {1, 5},
-    {0.1, 5},
-    {90000, 273000},
-    {0, 60},
-    {0.1, 30},
-}};
 constexpr std::size_t BoundBytes = 2 * sizeof(double);
 
 double FiniteFromBits(const std::uint8_t* bytes) {
@@ -88,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ++data;
   --size;
   Range range;
-  if (selector < FieldRanges.size()) {
-    range = FieldRanges[selector];
+  // The corpus's first bytes chose the fields in the table's order.
+  if (selector < orbisan::EntryFields.size()) {
+    range = {orbisan::EntryFields[selector].Min, orbisan::EntryFields[selector].Max};
   } else {
     if (size < BoundBytes) return 0;
     range = {FiniteFromBits(data), FiniteFromBits(data + sizeof(double))};

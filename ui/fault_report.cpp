@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "closing_period.h"
+
 namespace orbisan {
 namespace {
 
@@ -21,7 +23,7 @@ void Reactivate(QWidget* window, QWidget* focus) {
 }  // namespace
 
 QString WithClosingPeriod(const QString& message) {
-  if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
+  if (!message.isEmpty() && TakesClosingPeriod(message.back().unicode())) {
     return message + QLatin1Char('.');
   }
   return message;

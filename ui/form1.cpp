@@ -6,15 +6,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <algorithm>
 #include <array>
-#include <stdexcept>
 
-#include "ballistic_state.h"
-#include "dispersion.h"
 #include "fault_report.h"
-#include "hardness.h"
-#include "number_text.h"
 #include "window_placement.h"
 
 namespace orbisan {
@@ -68,41 +62,6 @@ Member MemberNumbered(const std::array<Member, Count>& members, int number) {
 QString Text(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
 }  // namespace
-
-// One entry field's range, its message on rejection and where an accepted
-// value goes. The tensile field also owns the "BHN" result beside it.
-struct TForm1::EntryRule {
-  FieldBox* TForm1::*Field;
-  double Min;
-  double Max;
-  const char* Message;
-  void (*Store)(double value);
-  bool HardnessFollows;
-};
-
-const TForm1::EntryRule& TForm1::RuleFor(FieldBox* TForm1::*entry) {
-  static const std::array<EntryRule, 7> rules{{
-      {&TForm1::Edit1, 10000, 90000, "Error out of range (10000-90000).",
-       [](double value) { BallisticState.FCoefficient = value; }, false},
-      {&TForm1::Edit2, 2, 99, "Error out of range (2-99).", [](double value) { BallisticState.Mass = value; },
-       false},
-      {&TForm1::Edit3, 1, 5, "Error out of range (1-5).", [](double value) { BallisticState.Diameter = value; },
-       false},
-      // The ratio itself is not kept: it fixes the thickness for the diameter
-      // of this moment, and a later diameter leaves that thickness alone.
-      {&TForm1::Edit4, 0.1, 5, "Error out of range (0.1-5).",
-       [](double value) { BallisticState.Thickness = ThicknessFor(value, BallisticState.Diameter); }, false},
-      {&TForm1::Edit5, 90000, 273000, "Error out of range (90000-273000).",
-       [](double value) { BallisticState.TensileStrength = value; }, true},
-      {&TForm1::Edit7, 0, 60, "Error out of range (0-60).", [](double value) { BallisticState.Obliquity = value; },
-       false},
-      {&TForm1::Edit10, 0.1, 30, "Error out of range (.1-30).",
-       [](double value) { BallisticState.MeanDispersion = value; }, false},
-  }};
-  const auto rule = std::find_if(rules.begin(), rules.end(), [entry](const EntryRule& each) { return each.Field == entry; });
-  if (rule == rules.end()) throw std::out_of_range("no entry rule for this field");
-  return *rule;
-}
 
 TForm1::TForm1(QWidget* parent) : TForm1(StandInFont(), parent) {}
 
@@ -193,7 +152,7 @@ QLabel* TForm1::AddLabel(const ControlDesign& design) {
 }
 
 FieldBox* TForm1::AddField(const ControlDesign& design) {
-  auto* field = new FieldBox(QString::fromLatin1(design.Text), canvas_);
+  auto* field = new FieldBox(Text(model_.Text(design.Number)), canvas_);
   Place(field, design);
   return field;
 }
@@ -207,7 +166,7 @@ PushButton* TForm1::AddButton(const ControlDesign& design) {
 RadioGroup* TForm1::AddRadioGroup(const ControlDesign& design) {
   QStringList items;
   for (const char* item : Form1TypeItems) items.append(QString::fromLatin1(item));
-  auto* group = new RadioGroup(QString::fromLatin1(design.Text), items, dtDistance, canvas_);
+  auto* group = new RadioGroup(QString::fromLatin1(design.Text), items, model_.DispersionType(), canvas_);
   Place(group, design);
   return group;
 }
@@ -268,89 +227,68 @@ void TForm1::ConnectHandlers() {
   Route(Edit10, &QLineEdit::textChanged, &TForm1::Edit10Change);
   Route(RadioGroup1, &RadioGroup::SelectionMoved, &TForm1::RadioGroup1Click);
   Route(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+  ConnectResultFields();
+}
+
+// A result field has no handler; the model only learns its text, whoever
+// writes it, so that it holds what the window shows.
+void TForm1::ConnectResultFields() {
+  for (const ControlDesign& design : Form1Controls) {
+    if (design.Kind != ControlKind::Field || FindEntryField(design.Number) != nullptr) continue;
+    FieldBox* field = FieldNumbered(design.Number);
+    const int number = design.Number;
+    connect(field, &QLineEdit::textChanged, this, [this, field, number] {
+      RunGuarded(this, [this, field, number] { model_.EditResult(number, field->SingleByte()); });
+    });
+  }
 }
 
 QColor TForm1::WindowColour() { return QApplication::palette("QLineEdit").color(QPalette::Base); }
 
 QColor TForm1::RejectedColour() { return QColor(192, 192, 192); }
 
-void TForm1::Edit1Change() { ValidateEntry(&TForm1::Edit1); }
-void TForm1::Edit2Change() { ValidateEntry(&TForm1::Edit2); }
-void TForm1::Edit3Change() { ValidateEntry(&TForm1::Edit3); }
-void TForm1::Edit4Change() { ValidateEntry(&TForm1::Edit4); }
-void TForm1::Edit5Change() { ValidateEntry(&TForm1::Edit5); }
-void TForm1::Edit7Change() { ValidateEntry(&TForm1::Edit7); }
-void TForm1::Edit10Change() { ValidateEntry(&TForm1::Edit10); }
+void TForm1::Edit1Change() { DrawEntry(1, model_.EditEntry(1, Edit1->SingleByte())); }
+void TForm1::Edit2Change() { DrawEntry(2, model_.EditEntry(2, Edit2->SingleByte())); }
+void TForm1::Edit3Change() { DrawEntry(3, model_.EditEntry(3, Edit3->SingleByte())); }
+void TForm1::Edit4Change() { DrawEntry(4, model_.EditEntry(4, Edit4->SingleByte())); }
+void TForm1::Edit5Change() { DrawEntry(5, model_.EditEntry(5, Edit5->SingleByte())); }
+void TForm1::Button1Click() { DrawResults(model_.Run()); }
+void TForm1::Edit7Change() { DrawEntry(7, model_.EditEntry(7, Edit7->SingleByte())); }
+void TForm1::Edit10Change() { DrawEntry(10, model_.EditEntry(10, Edit10->SingleByte())); }
+void TForm1::RadioGroup1Click() { model_.SelectDispersionType(RadioGroup1->ItemIndex()); }
+void TForm1::Button2Click() { DrawResults(model_.Compute()); }
 
-// The order matters when ValidateNumber faults: by then the field is back in
-// the window colour and nothing else has changed. The field's message
-// changes only once the outcome is known, not with the colour of the first
-// step, so that a text rejected like the one before leaves it as it was.
-void TForm1::ValidateEntry(FieldBox* TForm1::*entry) {
-  const EntryRule& rule = RuleFor(entry);
-  FieldBox* field = this->*entry;
+FieldBox* TForm1::FieldNumbered(int number) const { return this->*MemberNumbered(FieldMembers, number); }
+
+// In the handler's order: the field back in the window colour, and, once
+// the text is judged, the status line emptied before it says anything. The
+// field's description changes only with the outcome, so that a text
+// rejected like the one before leaves it as it was.
+void TForm1::DrawEntry(int number, const EntryOutcome& outcome) {
+  FieldBox* field = FieldNumbered(number);
   field->SetBackground(WindowColour());
-  const std::string text = field->SingleByte();
-  double value = 0;
-  bool ok = false;
-  try {
-    ValidateNumber(text, value, ok, rule.Min, rule.Max);
-  } catch (...) {
-    // No message stands for a field in the window colour.
+  if (outcome.Verdict == EntryVerdict::Fault) {
     field->SetRejectionMessage(QString());
-    throw;
-  }
-  const QString statusBefore = StatusBar1->SectionText(1);
-  StatusBar1->SetSectionText(1, QString());
-  if (rule.HardnessFollows) Edit9->setText(QString());
-  if (!ok) {
-    const QString message = QString::fromLatin1(rule.Message);
-    // Spoken when the eye would see something new, the field turning silver
-    // or another message on the status line; not at every key that leaves
-    // both as they were.
-    const bool news = message != statusBefore || message != field->RejectionMessage();
-    field->SetBackground(RejectedColour());
-    StatusBar1->SetSectionText(1, message);
-    field->SetRejectionMessage(message);
-    if (news) announcer_->Announce(message);
+    ShowErrorBox(this, Text(outcome.Message));
     return;
   }
-  field->SetRejectionMessage(QString());
-  rule.Store(value);
-  if (rule.HardnessFollows) ShowHardness();
-}
-
-void TForm1::ShowHardness() {
-  Edit9->setText(Text(FormatFixed(TensileToBhn(BallisticState.TensileStrength), 3, 0)));
-}
-
-void TForm1::Button1Click() {
-  const double velocity = ComputeVLimit();
-  Edit6->setText(Text(FormatFixed(velocity, 4, 0)));
-  Edit8->setText(Text(FormatFixed(BallisticState.Thickness, 3, 2)));
-  AnnounceResults({Edit6, Edit8});
-}
-
-void TForm1::RadioGroup1Click() {
-  BallisticState.DispersionType = static_cast<TDispersionType>(RadioGroup1->ItemIndex());
-}
-
-void TForm1::Button2Click() {
-  ComputeDispersion();
-  Edit11->setText(Text(FormatFixed(BallisticState.Zone50, 3, 3)));
-  Edit12->setText(Text(FormatFixed(BallisticState.StdDev, 3, 3)));
-  AnnounceResults({Edit12, Edit11});
+  StatusBar1->SetSectionText(1, QString());
+  DrawWrites(outcome.Writes);
+  if (model_.IsRejected(number)) field->SetBackground(RejectedColour());
+  StatusBar1->SetSectionText(1, Text(model_.StatusText()));
+  field->SetRejectionMessage(Text(model_.RejectionMessage(number)));
+  if (outcome.News) announcer_->Announce(Text(outcome.Message));
 }
 
 // The focus stays on the button, and a screen reader speaks only what
-// changes where the focus is: the results are announced, each with its
-// label, in the order in which the eye reads them, top to bottom.
-void TForm1::AnnounceResults(std::initializer_list<const FieldBox*> results) {
-  QStringList spoken;
-  for (const FieldBox* result : results) {
-    spoken.append(result->accessibleName() + QLatin1Char(' ') + result->text().trimmed());
-  }
-  announcer_->Announce(spoken.join(QLatin1String(", ")));
+// changes where the focus is: the results are announced.
+void TForm1::DrawResults(const ResultsOutcome& results) {
+  DrawWrites(results.Writes);
+  announcer_->Announce(Text(results.Announcement));
+}
+
+void TForm1::DrawWrites(const std::vector<ResultText>& writes) {
+  for (const ResultText& write : writes) FieldNumbered(write.Field)->setText(Text(write.Text));
 }
 
 }  // namespace orbisan

@@ -4,10 +4,11 @@
 #include <QColor>
 #include <QMap>
 #include <QMainWindow>
-#include <initializer_list>
+#include <vector>
 
 #include "controls.h"
 #include "form1_design.h"
+#include "form_model.h"
 #include "form_scale.h"
 
 class QLabel;
@@ -15,9 +16,10 @@ class QScrollArea;
 
 namespace orbisan {
 
-// The calculator's one window. Entry fields store each accepted change into
-// the ballistic state at once; the two buttons compute from that state. The
-// window keeps no numbers of its own.
+// The calculator's one window, a view of the form's model: each handler
+// hands its event to the model and draws what the model says, the colours,
+// the status line, the results, what a screen reader should hear and the
+// error box. The window keeps no numbers and no rules of its own.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -83,9 +85,6 @@ public:
   double ScaleFactor() const { return scale_.Factor; }
 
 private:
-  struct EntryRule;
-  static const EntryRule& RuleFor(FieldBox* TForm1::*entry);
-
   void SetUpWindow();
   void PlaceWindow();
   void CreateControls();
@@ -97,13 +96,16 @@ private:
   void PairLabelsWithFields();
   void SetTabOrder(const QMap<int, QWidget*>& tabStops);
   void ConnectHandlers();
+  void ConnectResultFields();
   template <typename Sender, typename Signal>
   void Route(Sender* sender, Signal signal, void (TForm1::*handler)());
 
-  void ValidateEntry(FieldBox* TForm1::*entry);
-  void ShowHardness();
-  void AnnounceResults(std::initializer_list<const FieldBox*> results);
+  FieldBox* FieldNumbered(int number) const;
+  void DrawEntry(int number, const EntryOutcome& outcome);
+  void DrawResults(const ResultsOutcome& results);
+  void DrawWrites(const std::vector<ResultText>& writes);
 
+  FormModel model_;
   FormScale scale_;
   QScrollArea* scrollArea_;
   QWidget* canvas_;

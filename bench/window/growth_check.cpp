@@ -3,6 +3,7 @@
 // clicks the resident set may be at most 1 MiB above where it stood after the
 // first 100, by which time every lazily built cache has been built.
 #include "ballistic_state.h"
+#include "entry_fields.h"
 #include "figure_text.h"
 #include "form1.h"
 
@@ -34,6 +35,8 @@ long long ResidentKiB() {
   return WholeNumber(residentField).value_or(0) * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+QString InitialText(int field) { return QString::fromLatin1(EntryFieldNumbered(field).InitialText); }
+
 void PasteOver(FieldBox* field, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
   field->setFocus();
@@ -57,7 +60,7 @@ std::vector<std::function<void()>> UserActions(TForm1& form) {
       [&] { QTest::mouseClick(form.RadioGroup1->Item(0), Qt::LeftButton); },
       [&] { PasteOver(form.Edit10, QStringLiteral("2.5")); },
       [&] { PasteOver(form.Edit10, QStringLiteral("abc")); },
-      [&] { PasteOver(form.Edit10, QStringLiteral(".3")); },
+      [&] { PasteOver(form.Edit10, InitialText(10)); },
       [&] { QTest::keyClick(form.Edit6, 'x'); },
       [&] { QTest::keyClick(form.Edit6, Qt::Key_Backspace); },
   };
@@ -97,7 +100,7 @@ int Run(int argc, char** argv) {
                              std::to_string(atEnd) + " KiB; growth " + std::to_string(growth) + " KiB (allowed " +
                              std::to_string(kAllowedGrowthKiB) + ")\n";
   std::fputs(report.c_str(), stdout);
-  if (form.Edit1->text() != QLatin1String("47000") || form.Edit6->text() != QLatin1String("1517")) {
+  if (form.Edit1->text() != InitialText(1) || form.Edit6->text() != QLatin1String("1517")) {
     std::fputs("growth_check: the actions did not go through the window as intended\n", stderr);
     return 1;
   }

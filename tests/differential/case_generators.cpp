@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "entry_fields.h"
+
 namespace orbisan::differential {
 
 double Rng::Uniform(double low, double high) { return std::min(high, low + (high - low) * Unit()); }
@@ -328,16 +330,26 @@ std::string LongDigitText(Rng& rng) {
   return text;
 }
 
-const std::vector<std::string>& FieldBoundTexts() {
-  static const std::vector<std::string> bounds = {"10000", "90000", "2", "99",     "1", "5",  "0.1",
-                                                  "5",     "90000", "273000", "0", "60", "0.1", "30"};
-  return bounds;
+const std::vector<ValidateRange>& WindowRanges() {
+  static const std::vector<ValidateRange> ranges = [] {
+    std::vector<ValidateRange> fields;
+    for (const EntryField& field : EntryFields) fields.push_back({field.Min, field.Max});
+    return fields;
+  }();
+  return ranges;
 }
 
-const std::vector<ValidateRange>& WindowRanges() {
-  static const std::vector<ValidateRange> ranges = {{10000, 90000}, {2, 99},  {1, 5},    {0.1, 5},
-                                                    {90000, 273000}, {0, 60}, {0.1, 30}};
-  return ranges;
+// Each bound as its shortest text: "10000", "0.1".
+const std::vector<std::string>& FieldBoundTexts() {
+  static const std::vector<std::string> bounds = [] {
+    std::vector<std::string> texts;
+    for (const ValidateRange& range : WindowRanges()) {
+      texts.push_back(DoubleText(range.Min));
+      texts.push_back(DoubleText(range.Max));
+    }
+    return texts;
+  }();
+  return bounds;
 }
 
 mpz_class PowerOfTen(int n) {
@@ -654,6 +666,17 @@ double FieldValue(Rng& rng, double low, double high) {
   }
 }
 
+double FieldValue(Rng& rng, EntryTarget target) {
+  const EntryField& field = EntryFieldFor(target);
+  return FieldValue(rng, field.Min, field.Max);
+}
+
+double WholeValue(Rng& rng, EntryTarget target) {
+  const EntryField& field = EntryFieldFor(target);
+  return static_cast<double>(rng.Between(static_cast<std::int64_t>(std::ceil(field.Min)),
+                                         static_cast<std::int64_t>(std::floor(field.Max))));
+}
+
 }  // namespace
 
 std::vector<reference::LimitInputs> LimitInputs(Rng& rng) {
@@ -663,19 +686,21 @@ std::vector<reference::LimitInputs> LimitInputs(Rng& rng) {
       {47004, 4, 3, 3, 60},     {47000, 4, 3, 3, 0},      {46984, 4, 3, 3, 0},       {47000, 15, 3.3, 1.25 * 3.3, 0},
       {47000, 15, 4, 3, 0}};
   static const std::vector<double> ratios = {0.1, 0.2, 0.5, 1, 1.25, 2, 2.5, 3.3, 5};
+  const EntryField& ratio_field = EntryFieldFor(EntryTarget::RatioToThickness);
+  const EntryField& diameter_field = EntryFieldFor(EntryTarget::Diameter);
   for (int i = 0; i < 110000; ++i) {
     reference::LimitInputs in{};
-    in.FCoefficient = FieldValue(rng, 10000, 90000);
-    in.Mass = FieldValue(rng, 2, 99);
-    in.Diameter = FieldValue(rng, 1, 5);
+    in.FCoefficient = FieldValue(rng, EntryTarget::FCoefficient);
+    in.Mass = FieldValue(rng, EntryTarget::Mass);
+    in.Diameter = FieldValue(rng, EntryTarget::Diameter);
     // Usually the thickness a ratio entry stores: ratio times the diameter of the moment.
     if (rng.Chance(0.5)) {
-      in.Thickness = FieldValue(rng, 0.1, 25);
+      in.Thickness = FieldValue(rng, ratio_field.Min * diameter_field.Min, ratio_field.Max * diameter_field.Max);
     } else {
-      const double ratio = rng.Chance(0.5) ? rng.Pick(ratios) : FieldValue(rng, 0.1, 5);
-      in.Thickness = reference::ThicknessFor(ratio, FieldValue(rng, 1, 5));
+      const double ratio = rng.Chance(0.5) ? rng.Pick(ratios) : FieldValue(rng, EntryTarget::RatioToThickness);
+      in.Thickness = reference::ThicknessFor(ratio, FieldValue(rng, EntryTarget::Diameter));
     }
-    in.Obliquity = rng.Chance(0.2) ? static_cast<double>(rng.Between(0, 60)) : FieldValue(rng, 0, 60);
+    in.Obliquity = rng.Chance(0.2) ? WholeValue(rng, EntryTarget::Obliquity) : FieldValue(rng, EntryTarget::Obliquity);
     inputs.push_back(in);
   }
   return inputs;
@@ -724,13 +749,19 @@ bool RoundingTwiceDiffers(double a, double b) {
 // The next double up from a positive finite one.
 double NextUp(double positive) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(positive) + 1); }
 
-// A decimal of up to max_places places in [low, high], as a typed text gives it.
-double TypedValue(Rng& rng, double low, double high, std::int64_t max_places) {
+// A decimal of up to max_places places in the field's range, as a typed text gives it.
+double TypedValue(Rng& rng, EntryTarget target, std::int64_t max_places) {
+  const EntryField& field = EntryFieldFor(target);
   const std::int64_t places = rng.Between(0, max_places);
   const double scale = std::pow(10.0, static_cast<double>(places));
-  const auto units = rng.Between(static_cast<std::int64_t>(std::ceil(low * scale)),
-                                 static_cast<std::int64_t>(std::floor(high * scale)));
+  const auto units = rng.Between(static_cast<std::int64_t>(std::ceil(field.Min * scale)),
+                                 static_cast<std::int64_t>(std::floor(field.Max * scale)));
   return DoubleNear(IntegerText(units), -places);
+}
+
+// A bound counted in steps of 10^-places: 0.1 is 10 hundredths.
+int BoundUnits(double bound, int places) {
+  return static_cast<int>(std::lround(bound * std::pow(10.0, static_cast<double>(places))));
 }
 
 }  // namespace
@@ -738,19 +769,22 @@ double TypedValue(Rng& rng, double low, double high, std::int64_t max_places) {
 std::vector<RatioAndDiameter> ThicknessInputs(Rng& rng) {
   std::vector<RatioAndDiameter> inputs = {{3.53, 1.329}, {0.1, 3}, {1.25, 3.3}, {1.25, 3}, {5, 3}, {1, 3},
                                           {0.1, 1},      {0.1, 5}, {5, 1},      {5, 5}};
+  const EntryField& ratio_field = EntryFieldFor(EntryTarget::RatioToThickness);
+  const EntryField& diameter_field = EntryFieldFor(EntryTarget::Diameter);
   for (int i = 0; i < 50000; ++i) {
-    const double ratio = FieldValue(rng, 0.1, 5);
-    inputs.push_back({ratio, FieldValue(rng, 1, 5)});
+    const double ratio = FieldValue(rng, EntryTarget::RatioToThickness);
+    inputs.push_back({ratio, FieldValue(rng, EntryTarget::Diameter)});
   }
   for (int i = 0; i < 30000; ++i) {
-    const double ratio = TypedValue(rng, 0.1, 5, 4);
-    inputs.push_back({ratio, TypedValue(rng, 1, 5, 4)});
+    const double ratio = TypedValue(rng, EntryTarget::RatioToThickness, 4);
+    inputs.push_back({ratio, TypedValue(rng, EntryTarget::Diameter, 4)});
   }
   // Every pair of a ratio of two places and a diameter of three (the texts a
   // user types most) whose roundings differ, as "3.53" with "1.329" does.
   std::vector<double> typed_diameters;
-  for (int units = 1000; units <= 5000; ++units) typed_diameters.push_back(DoubleNear(IntegerText(units), -3));
-  for (int ratio_units = 10; ratio_units <= 500; ++ratio_units) {
+  for (int units = BoundUnits(diameter_field.Min, 3); units <= BoundUnits(diameter_field.Max, 3); ++units)
+    typed_diameters.push_back(DoubleNear(IntegerText(units), -3));
+  for (int ratio_units = BoundUnits(ratio_field.Min, 2); ratio_units <= BoundUnits(ratio_field.Max, 2); ++ratio_units) {
     const double ratio = DoubleNear(IntegerText(ratio_units), -2);
     for (double diameter : typed_diameters)
       if (RoundingTwiceDiffers(ratio, diameter)) inputs.push_back({ratio, diameter});
@@ -762,10 +796,11 @@ std::vector<RatioAndDiameter> ThicknessInputs(Rng& rng) {
   constexpr int NearTies = 20000;
   constexpr int LongestSearch = 40000;
   for (int found = 0; found < NearTies;) {
-    const double diameter = FieldValue(rng, 1, 5);
-    double ratio = rng.Chance(0.5) ? TypedValue(rng, 0.1, 5, 3) : rng.Uniform(0.1, 5);
+    const double diameter = FieldValue(rng, EntryTarget::Diameter);
+    double ratio = rng.Chance(0.5) ? TypedValue(rng, EntryTarget::RatioToThickness, 3)
+                                   : rng.Uniform(ratio_field.Min, ratio_field.Max);
     if (std::countr_zero(Significand(diameter)) > 40) continue;
-    for (int step = 0; step < LongestSearch && ratio <= 5; ++step, ratio = NextUp(ratio)) {
+    for (int step = 0; step < LongestSearch && ratio <= ratio_field.Max; ++step, ratio = NextUp(ratio)) {
       if (RoundingTwiceDiffers(ratio, diameter)) {
         inputs.push_back({ratio, diameter});
         ++found;
@@ -778,7 +813,7 @@ std::vector<RatioAndDiameter> ThicknessInputs(Rng& rng) {
 
 std::vector<double> MeanDispersions(Rng& rng, std::size_t count) {
   std::vector<double> values = {0.3, 0.1, 30, 1, 10, 15, 29.9, 0.30000000000000004};
-  while (values.size() < count) values.push_back(FieldValue(rng, 0.1, 30));
+  while (values.size() < count) values.push_back(FieldValue(rng, EntryTarget::MeanDispersion));
   return values;
 }
 

@@ -20,6 +20,7 @@
 
 #include "ballistic_state.h"
 #include "dispersion.h"
+#include "entry_fields.h"
 #include "hardness.h"
 #include "number_text.h"
 
@@ -68,14 +69,15 @@ private:
   std::mt19937_64 engine_;
 };
 
-// The value the window stores for an accepted text; a text the rounding
-// of the decimals carried out of the range is drawn again.
-double Entered(EntrySource& source, std::string& text, double min, double max) {
+// The value the window stores for a text its field accepts; a text the
+// rounding of the decimals carried out of the range is drawn again.
+double Entered(EntrySource& source, std::string& text, EntryTarget target) {
+  const EntryField& field = EntryFieldFor(target);
   for (;;) {
-    text = source.Text(min, max);
+    text = source.Text(field.Min, field.Max);
     double value = 0;
     bool ok = false;
-    ValidateNumber(text, value, ok, min, max);
+    ValidateNumber(text, value, ok, field.Min, field.Max);
     if (ok) return value;
   }
 }
@@ -84,10 +86,11 @@ void LimitVelocities(std::uint64_t cases, EntrySource& source) {
   std::string f, mass, diameter, ratio, angle;
   for (std::uint64_t i = 0; i < cases; ++i) {
     InitBallisticState();
-    BallisticState.FCoefficient = Entered(source, f, 10000, 90000);
-    BallisticState.Mass = Entered(source, mass, 2, 99);
-    BallisticState.Diameter = Entered(source, diameter, 1, 5);
-    BallisticState.Thickness = ThicknessFor(Entered(source, ratio, 0.1, 5), BallisticState.Diameter);
+    BallisticState.FCoefficient = Entered(source, f, EntryTarget::FCoefficient);
+    BallisticState.Mass = Entered(source, mass, EntryTarget::Mass);
+    BallisticState.Diameter = Entered(source, diameter, EntryTarget::Diameter);
+    const double ratioValue = Entered(source, ratio, EntryTarget::RatioToThickness);
+    BallisticState.Thickness = ThicknessFor(ratioValue, BallisticState.Diameter);
     // One in four at the ends of the angle's range, where the cosine is
     // exactly 1 or 1/2 and the velocity can be an exact half.
     if (source.Below(4) == 0) {
@@ -95,7 +98,7 @@ void LimitVelocities(std::uint64_t cases, EntrySource& source) {
       angle = sixty ? "60" : "0";
       BallisticState.Obliquity = sixty ? 60 : 0;
     } else {
-      BallisticState.Obliquity = Entered(source, angle, 0, 60);
+      BallisticState.Obliquity = Entered(source, angle, EntryTarget::Obliquity);
     }
     const double velocity = ComputeVLimit();
     std::printf("vlimit %s %s %s %s %s | %s %s%s\n", f.c_str(), mass.c_str(), diameter.c_str(), ratio.c_str(),
@@ -107,7 +110,7 @@ void LimitVelocities(std::uint64_t cases, EntrySource& source) {
 void Hardnesses(std::uint64_t cases, EntrySource& source) {
   std::string tensile;
   for (std::uint64_t i = 0; i < cases; ++i) {
-    const double strength = Entered(source, tensile, 90000, 273000);
+    const double strength = Entered(source, tensile, EntryTarget::TensileStrength);
     const double hardness = TensileToBhn(strength);
     std::printf("bhn %s | %s%s\n", tensile.c_str(), FormatFixed(hardness, 3, 0).c_str(), Bits({hardness}).c_str());
   }
@@ -117,7 +120,7 @@ void Dispersions(std::uint64_t cases, EntrySource& source) {
   std::string mean;
   for (std::uint64_t i = 0; i < cases; ++i) {
     InitBallisticState();
-    BallisticState.MeanDispersion = Entered(source, mean, 0.1, 30);
+    BallisticState.MeanDispersion = Entered(source, mean, EntryTarget::MeanDispersion);
     BallisticState.DispersionType = static_cast<TDispersionType>(i % 3);
     ComputeDispersion();
     std::printf("dispersion %d %s | %s %s%s\n", static_cast<int>(i % 3), mean.c_str(),

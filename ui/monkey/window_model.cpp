@@ -8,14 +8,13 @@
 
 #include "arithmetic_fault.h"
 #include "dispersion.h"
+#include "form1_design.h"
 #include "hardness.h"
 #include "number_text.h"
 
 namespace orbisan::monkey {
 namespace {
 
-constexpr int RatioEntry = 3;
-constexpr int TensileEntry = 4;
 constexpr int HardnessResult = 2;
 
 // The rules read one byte per UTF-16 unit; anything outside Latin-1 is a
@@ -54,81 +53,85 @@ auto OnState(TBallisticState& state, Work work) {
 
 }  // namespace
 
-const std::array<EntryField, WindowModel::EntryCount>& WindowModel::Entries() {
-  static const std::array<EntryField, EntryCount> entries{{
-      {"Edit1", &TForm1::Edit1, 10000, 90000, "Error out of range (10000-90000)."},
-      {"Edit2", &TForm1::Edit2, 2, 99, "Error out of range (2-99)."},
-      {"Edit3", &TForm1::Edit3, 1, 5, "Error out of range (1-5)."},
-      {"Edit4", &TForm1::Edit4, 0.1, 5, "Error out of range (0.1-5)."},
-      {"Edit5", &TForm1::Edit5, 90000, 273000, "Error out of range (90000-273000)."},
-      {"Edit7", &TForm1::Edit7, 0, 60, "Error out of range (0-60)."},
-      {"Edit10", &TForm1::Edit10, 0.1, 30, "Error out of range (.1-30)."},
+const std::array<EntryControl, WindowModel::EntryCount>& WindowModel::Entries() {
+  static const std::array<EntryControl, EntryCount> entries{{
+      {"Edit1", &TForm1::Edit1, &EntryFieldNumbered(1)},
+      {"Edit2", &TForm1::Edit2, &EntryFieldNumbered(2)},
+      {"Edit3", &TForm1::Edit3, &EntryFieldNumbered(3)},
+      {"Edit4", &TForm1::Edit4, &EntryFieldNumbered(4)},
+      {"Edit5", &TForm1::Edit5, &EntryFieldNumbered(5)},
+      {"Edit7", &TForm1::Edit7, &EntryFieldNumbered(7)},
+      {"Edit10", &TForm1::Edit10, &EntryFieldNumbered(10)},
   }};
   return entries;
 }
 
-const std::array<ResultField, WindowModel::ResultCount>& WindowModel::Results() {
-  static const std::array<ResultField, ResultCount> results{{
-      {"Edit6", &TForm1::Edit6, "0"},
-      {"Edit8", &TForm1::Edit8, "0"},
-      {"Edit9", &TForm1::Edit9, "237"},
-      {"Edit11", &TForm1::Edit11, "0"},
-      {"Edit12", &TForm1::Edit12, "0"},
+const std::array<ResultControl, WindowModel::ResultCount>& WindowModel::Results() {
+  static const std::array<ResultControl, ResultCount> results{{
+      {"Edit6", &TForm1::Edit6, 6},
+      {"Edit8", &TForm1::Edit8, 8},
+      {"Edit9", &TForm1::Edit9, 9},
+      {"Edit11", &TForm1::Edit11, 11},
+      {"Edit12", &TForm1::Edit12, 12},
   }};
   return results;
 }
 
 WindowModel::WindowModel() : state_(BallisticState) {
-  for (int i = 0; i < ResultCount; ++i) results_[i] = QString::fromLatin1(Results()[i].InitialText);
+  for (int i = 0; i < ResultCount; ++i) {
+    results_[i] = QString::fromLatin1(DesignOf(ControlKind::Field, Results()[i].Number).Text);
+  }
 }
 
 void WindowModel::EntryEdited(int entry, const QString& text) {
-  const EntryField& field = Entries()[entry];
+  const EntryField& rule = *Entries()[entry].Rule;
   double value = 0;
   bool ok = false;
   ++handlerRuns_;
   silverDue_[entry] = false;
   try {
-    ValidateNumber(SingleBytes(text), value, ok, field.Min, field.Max);
+    ValidateNumber(SingleBytes(text), value, ok, rule.Min, rule.Max);
   } catch (const ArithmeticFault&) {
     // The handler stops here: only the colour has been reset.
     ++boxesDue_;
     return;
   }
   status_.clear();
-  if (entry == TensileEntry) results_[HardnessResult].clear();
+  if (rule.Target == EntryTarget::TensileStrength) results_[HardnessResult].clear();
   if (!ok) {
     ++rejections_;
     silverDue_[entry] = true;
-    status_ = QString::fromLatin1(field.Message);
+    status_ = QString::fromLatin1(rule.Message);
     return;
   }
   ++acceptances_;
-  Store(entry, value);
+  Store(rule, value);
 }
 
-void WindowModel::Store(int entry, double value) {
-  switch (entry) {
-    case 0:
+void WindowModel::Store(const EntryField& rule, double value) {
+  switch (rule.Target) {
+    case EntryTarget::FCoefficient:
       state_.FCoefficient = value;
       break;
-    case 1:
+    case EntryTarget::Mass:
       state_.Mass = value;
       break;
-    case 2:
+    case EntryTarget::Diameter:
       state_.Diameter = value;
       break;
-    case RatioEntry:
-      state_.Thickness = value * state_.Diameter;
+    case EntryTarget::RatioToThickness:
+      // Rounded as the program rounds it: a plain double product differs
+      // in the last bit for some pairs, 1.329 and 3.53 among them.
+      state_.Thickness = ThicknessFor(value, state_.Diameter);
       break;
-    case TensileEntry:
+    case EntryTarget::TensileStrength:
       state_.TensileStrength = value;
       results_[HardnessResult] = Shown(FormatFixed(TensileToBhn(value), 3, 0));
       break;
-    case 5:
+    case EntryTarget::Obliquity:
       state_.Obliquity = value;
       break;
-    default:
+    case EntryTarget::MeanDispersion:
       state_.MeanDispersion = value;
       break;
   }
@@ -177,15 +180,21 @@ std::vector<std::string> WindowModel::StateDifferences() const {
 // Whatever the events, every stored input stays within its field's range.
 std::vector<std::string> WindowModel::RangeViolations() const {
   const TBallisticState& s = BallisticState;
+  const auto within = [](double value, EntryTarget target) {
+    const EntryField& field = EntryFieldFor(target);
+    return value >= field.Min && value <= field.Max;
+  };
+  const EntryField& ratio = EntryFieldFor(EntryTarget::RatioToThickness);
+  const EntryField& diameter = EntryFieldFor(EntryTarget::Diameter);
   const std::array<std::pair<const char*, bool>, 8> checks{{
-      {"FCoefficient", s.FCoefficient >= 10000 && s.FCoefficient <= 90000},
-      {"Mass", s.Mass >= 2 && s.Mass <= 99},
-      {"Diameter", s.Diameter >= 1 && s.Diameter <= 5},
-      {"Thickness", s.Thickness >= 0.1 && s.Thickness <= 25},
+      {"FCoefficient", within(s.FCoefficient, EntryTarget::FCoefficient)},
+      {"Mass", within(s.Mass, EntryTarget::Mass)},
+      {"Diameter", within(s.Diameter, EntryTarget::Diameter)},
+      {"Thickness", s.Thickness >= ratio.Min * diameter.Min && s.Thickness <= ratio.Max * diameter.Max},
       // 0 until the first accepted tensile text, as at start-up.
-      {"TensileStrength", s.TensileStrength == 0 || (s.TensileStrength >= 90000 && s.TensileStrength <= 273000)},
-      {"Obliquity", s.Obliquity >= 0 && s.Obliquity <= 60},
-      {"MeanDispersion", s.MeanDispersion >= 0.1 && s.MeanDispersion <= 30},
+      {"TensileStrength", s.TensileStrength == 0 || within(s.TensileStrength, EntryTarget::TensileStrength)},
+      {"Obliquity", within(s.Obliquity, EntryTarget::Obliquity)},
+      {"MeanDispersion", within(s.MeanDispersion, EntryTarget::MeanDispersion)},
       {"DispersionType", s.DispersionType >= dtDistance && s.DispersionType <= dtMils},
   }};
   std::vector<std::string> violations;

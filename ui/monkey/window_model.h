@@ -7,25 +7,25 @@
 #include <vector>
 
 #include "ballistic_state.h"
+#include "entry_fields.h"
 #include "form1.h"
 
 namespace orbisan::monkey {
 
-// One entry field as the window's rules describe it, written out here
-// again so that the model does not borrow the window's own table.
-struct EntryField {
+// One entry field of the window, with its range, message and destination
+// from the form's table: the model reads the table's facts, and works out
+// the handler's steps on its own.
+struct EntryControl {
   const char* Name;
   FieldBox* TForm1::*Field;
-  double Min;
-  double Max;
-  const char* Message;
+  const EntryField* Rule;
 };
 
-// The five result fields and the initial text of each.
-struct ResultField {
+// The five result fields; their initial texts are the design's.
+struct ResultControl {
   const char* Name;
   FieldBox* TForm1::*Field;
-  const char* InitialText;
+  int Number;
 };
 
 // What the window must show and store after the events so far, worked out
@@ -34,8 +34,8 @@ class WindowModel {
 public:
   static constexpr int EntryCount = 7;
   static constexpr int ResultCount = 5;
-  static const std::array<EntryField, EntryCount>& Entries();
-  static const std::array<ResultField, ResultCount>& Results();
+  static const std::array<EntryControl, EntryCount>& Entries();
+  static const std::array<ResultControl, ResultCount>& Results();
 
   WindowModel();
 
@@ -57,7 +57,7 @@ public:
   std::vector<std::string> Differences(const TForm1& form, int boxesSeen) const;
 
 private:
-  void Store(int entry, double value);
+  void Store(const EntryField& rule, double value);
   std::vector<std::string> StateDifferences() const;
   std::vector<std::string> RangeViolations() const;
   std::vector<std::string> ScreenDifferences(const TForm1& form) const;

@@ -7,6 +7,9 @@
 // window builds the same controls from them, so this header must stay free of
 // everything but the standard library.
 #include <array>
+#include <stdexcept>
+
+#include "entry_fields.h"
 
 namespace orbisan {
 
@@ -54,29 +57,30 @@ inline constexpr WindowDesign Form1Window{"Orbisan 1.0", 215, 122, 319, 242, 19,
 // The items of the one radio group, whose index is the dispersion type.
 inline constexpr std::array<const char*, 3> Form1TypeItems{"Distance", "Minutes", "Mils"};
 
-// No control holds tab position 7.
+// No control holds tab position 7. The entry fields' labels and initial
+// texts are those of their table.
 inline constexpr std::array<ControlDesign, 27> Form1Controls{{
-    {ControlKind::Label, 1, "F(e/d,a)", {8, 16, 38, 13}},
-    {ControlKind::Field, 1, "47000", {8, 32, 49, 21}, 0},
-    {ControlKind::Label, 2, "mass", {8, 64, 24, 13}},
-    {ControlKind::Field, 2, "15", {8, 80, 41, 21}, 1},
-    {ControlKind::Label, 3, "diameter", {8, 112, 40, 13}},
-    {ControlKind::Field, 3, "3.0", {8, 128, 41, 21}, 2},
-    {ControlKind::Label, 4, "e/d", {80, 16, 17, 13}},
-    {ControlKind::Field, 4, "1.0", {80, 32, 41, 21}, 3},
-    {ControlKind::Label, 5, "tensile strength", {72, 64, 71, 13}},
-    {ControlKind::Field, 5, "115000", {80, 80, 49, 21}, 4},
+    {ControlKind::Label, 1, EntryFieldNumbered(1).Label, {8, 16, 38, 13}},
+    {ControlKind::Field, 1, EntryFieldNumbered(1).InitialText, {8, 32, 49, 21}, 0},
+    {ControlKind::Label, 2, EntryFieldNumbered(2).Label, {8, 64, 24, 13}},
+    {ControlKind::Field, 2, EntryFieldNumbered(2).InitialText, {8, 80, 41, 21}, 1},
+    {ControlKind::Label, 3, EntryFieldNumbered(3).Label, {8, 112, 40, 13}},
+    {ControlKind::Field, 3, EntryFieldNumbered(3).InitialText, {8, 128, 41, 21}, 2},
+    {ControlKind::Label, 4, EntryFieldNumbered(4).Label, {80, 16, 17, 13}},
+    {ControlKind::Field, 4, EntryFieldNumbered(4).InitialText, {80, 32, 41, 21}, 3},
+    {ControlKind::Label, 5, EntryFieldNumbered(5).Label, {72, 64, 71, 13}},
+    {ControlKind::Field, 5, EntryFieldNumbered(5).InitialText, {80, 80, 49, 21}, 4},
     {ControlKind::Label, 6, "VLimit", {80, 136, 28, 13}},
     {ControlKind::Field, 6, "0", {80, 152, 57, 21}, 5, FontStyle::BoldBlack},
     {ControlKind::Button, 1, "Run", {80, 184, 49, 25}, 6, FontStyle::Bold},
-    {ControlKind::Label, 7, "angle", {8, 160, 26, 13}},
-    {ControlKind::Field, 7, "0", {8, 176, 41, 21}, 8},
+    {ControlKind::Label, 7, EntryFieldNumbered(7).Label, {8, 160, 26, 13}},
+    {ControlKind::Field, 7, EntryFieldNumbered(7).InitialText, {8, 176, 41, 21}, 8},
     {ControlKind::Label, 8, "Armor", {160, 136, 27, 13}},
     {ControlKind::Field, 8, "0", {160, 152, 49, 21}, 9, FontStyle::Bold},
     {ControlKind::Label, 9, "BHN", {160, 64, 23, 13}},
     {ControlKind::Field, 9, "237", {160, 80, 49, 21}, 10},
-    {ControlKind::Label, 10, "Mean Dispersion", {232, 8, 79, 13}},
-    {ControlKind::Field, 10, ".3", {232, 24, 73, 21}, 11},
+    {ControlKind::Label, 10, EntryFieldNumbered(10).Label, {232, 8, 79, 13}},
+    {ControlKind::Field, 10, EntryFieldNumbered(10).InitialText, {232, 24, 73, 21}, 11},
     {ControlKind::RadioGroup, 1, "Type", {232, 48, 73, 65}, 12},
     {ControlKind::Label, 11, "50% Zone", {240, 184, 48, 13}},
     {ControlKind::Field, 11, "0", {232, 200, 73, 21}, 13},
@@ -84,5 +88,29 @@ inline constexpr std::array<ControlDesign, 27> Form1Controls{{
     {ControlKind::Label, 12, "Std. dev", {240, 144, 40, 13}},
     {ControlKind::Field, 12, "0", {232, 160, 73, 21}, 15},
 }};
+
+// The row of the control of that kind and number.
+constexpr const ControlDesign& DesignOf(ControlKind kind, int number) {
+  for (const ControlDesign& row : Form1Controls) {
+    if (row.Kind == kind && row.Number == number) return row;
+  }
+  throw std::invalid_argument("no control of this kind has this number");
+}
+
+// Every entry field has a field row and a label row of its own number.
+constexpr bool EntryFieldsAreDesigned() {
+  for (std::size_t first = 0; first < EntryFields.size(); ++first) {
+    const int number = EntryFields[first].Number;
+    for (std::size_t second = first + 1; second < EntryFields.size(); ++second) {
+      if (EntryFields[second].Number == number) return false;
+    }
+    // A number with no row stops the compiler in DesignOf; the field takes
+    // the focus, its label does not.
+    if (DesignOf(ControlKind::Field, number).TabPosition == NoTabStop) return false;
+    if (DesignOf(ControlKind::Label, number).TabPosition != NoTabStop) return false;
+  }
+  return true;
+}
+static_assert(EntryFieldsAreDesigned());
 
 }  // namespace orbisan

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form_model.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include "arithmetic_fault.h"
+#include "closing_period.h"
+#include "dispersion.h"
+#include "form1_design.h"
+#include "hardness.h"
+#include "number_text.h"
+
+namespace orbisan {
+namespace {
+
+// A result field and the width and decimals of its text.
+struct ResultDisplay {
+  int Field;
+  std::int32_t Width;
+  std::int32_t Decimals;
+};
+
+constexpr ResultDisplay VLimitDisplay{6, 4, 0};
+constexpr ResultDisplay ArmorDisplay{8, 3, 2};
+constexpr ResultDisplay HardnessDisplay{9, 3, 0};
+constexpr ResultDisplay ZoneDisplay{11, 3, 3};
+constexpr ResultDisplay DeviationDisplay{12, 3, 3};
+
+std::size_t IndexOf(int field) {
+  if (field < 1 || field > FormModel::FieldCount) throw std::out_of_range("no field has this number");
+  return static_cast<std::size_t>(field - 1);
+}
+
+// The result texts' leading blanks fill a width; they are not read out.
+std::string WithoutBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// As the eye reads the window: the labels' rows top to bottom, each left to
+// right. So "Std. dev", above "50% Zone", is said first although "Compute"
+// writes it second.
+bool ReadBefore(const ResultText& one, const ResultText& other) {
+  const DesignRect& first = DesignOf(ControlKind::Label, one.Field).Place;
+  const DesignRect& second = DesignOf(ControlKind::Label, other.Field).Place;
+  return first.Top != second.Top ? first.Top < second.Top : first.Left < second.Left;
+}
+
+std::string Spoken(std::vector<ResultText> results) {
+  std::stable_sort(results.begin(), results.end(), ReadBefore);
+  std::string spoken;
+  for (const ResultText& result : results) {
+    if (!spoken.empty()) spoken += ", ";
+    spoken += DesignOf(ControlKind::Label, result.Field).Text;
+    spoken += ' ';
+    spoken += WithoutBlanks(result.Text);
+  }
+  return spoken;
+}
+
+}  // namespace
+
+FormModel::FormModel() {
+  for (const ControlDesign& row : Form1Controls) {
+    if (row.Kind == ControlKind::Field) texts_[IndexOf(row.Number)] = row.Text;
+  }
+}
+
+const std::string& FormModel::Text(int field) const { return texts_[IndexOf(field)]; }
+
+std::string& FormModel::TextOf(int field) { return texts_[IndexOf(field)]; }
+
+bool FormModel::IsRejected(int field) const { return !RejectionMessage(field).empty(); }
+
+const std::string& FormModel::RejectionMessage(int field) const { return rejections_[IndexOf(field)]; }
+
+// The steps run in the handler's order, and an arithmetic fault stops them
+// where it happens: by then the field holds its new text in the window
+// colour, and the status line, the "BHN" field and the state are as they
+// were.
+EntryOutcome FormModel::EditEntry(int field, std::string text) {
+  const EntryField& entry = EntryFieldNumbered(field);
+  std::string& shown = TextOf(field);
+  shown = std::move(text);
+  std::string& rejection = rejections_[IndexOf(field)];
+  const std::string rejectedBefore = std::exchange(rejection, std::string());
+  double value = 0;
+  bool ok = false;
+  try {
+    ValidateNumber(shown, value, ok, entry.Min, entry.Max);
+  } catch (const ArithmeticFault& fault) {
+    EntryOutcome faulted;
+    faulted.Verdict = EntryVerdict::Fault;
+    faulted.Message = WithClosingPeriod(fault.what());
+    return faulted;
+  }
+  const std::string statusBefore = std::exchange(status_, std::string());
+  EntryOutcome outcome;
+  if (entry.Target == EntryTarget::TensileStrength) Write(outcome.Writes, HardnessDisplay.Field, std::string());
+  if (!ok) {
+    outcome.Verdict = EntryVerdict::Rejected;
+    outcome.Message = entry.Message;
+    outcome.News = outcome.Message != statusBefore || outcome.Message != rejectedBefore;
+    rejection = entry.Message;
+    status_ = entry.Message;
+    return outcome;
+  }
+  Store(entry, value, outcome.Writes);
+  return outcome;
+}
+
+void FormModel::Store(const EntryField& entry, double value, std::vector<ResultText>& writes) {
+  TBallisticState& state = BallisticState;
+  switch (entry.Target) {
+    case EntryTarget::FCoefficient:
+      state.FCoefficient = value;
+      break;
+    case EntryTarget::Mass:
+      state.Mass = value;
+      break;
+    case EntryTarget::Diameter:
+      state.Diameter = value;
+      break;
+    case EntryTarget::RatioToThickness:
+      // The ratio itself is not kept: it fixes the thickness for the diameter
+      // of this moment, and a later diameter leaves that thickness alone.
+      state.Thickness = ThicknessFor(value, state.Diameter);
+      break;
+    case EntryTarget::TensileStrength:
+      state.TensileStrength = value;
+      Write(writes, HardnessDisplay.Field,
+            FormatFixed(TensileToBhn(state.TensileStrength), HardnessDisplay.Width, HardnessDisplay.Decimals));
+      break;
+    case EntryTarget::Obliquity:
+      state.Obliquity = value;
+      break;
+    case EntryTarget::MeanDispersion:
+      state.MeanDispersion = value;
+      break;
+  }
+}
+
+void FormModel::EditResult(int field, std::string text) {
+  if (FindEntryField(field) != nullptr) throw std::invalid_argument("an entry field's change is judged");
+  TextOf(field) = std::move(text);
+}
+
+ResultsOutcome FormModel::Run() {
+  const double velocity = ComputeVLimit();
+  ResultsOutcome results;
+  Write(results.Writes, VLimitDisplay.Field, FormatFixed(velocity, VLimitDisplay.Width, VLimitDisplay.Decimals));
+  Write(results.Writes, ArmorDisplay.Field,
+        FormatFixed(BallisticState.Thickness, ArmorDisplay.Width, ArmorDisplay.Decimals));
+  results.Announcement = Spoken(results.Writes);
+  return results;
+}
+
+ResultsOutcome FormModel::Compute() {
+  ComputeDispersion();
+  ResultsOutcome results;
+  Write(results.Writes, ZoneDisplay.Field, FormatFixed(BallisticState.Zone50, ZoneDisplay.Width, ZoneDisplay.Decimals));
+  Write(results.Writes, DeviationDisplay.Field,
+        FormatFixed(BallisticState.StdDev, DeviationDisplay.Width, DeviationDisplay.Decimals));
+  results.Announcement = Spoken(results.Writes);
+  return results;
+}
+
+void FormModel::SelectDispersionType(int item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= Form1TypeItems.size()) {
+    throw std::out_of_range("the Type group has no such item");
+  }
+  const auto selected = static_cast<TDispersionType>(item);
+  if (selected == dispersionType_) return;
+  dispersionType_ = selected;
+  BallisticState.DispersionType = selected;
+}
+
+void FormModel::Write(std::vector<ResultText>& writes, int field, std::string text) {
+  TextOf(field) = text;
+  writes.push_back({field, std::move(text)});
+}
+
+}  // namespace orbisan
