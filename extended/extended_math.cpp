@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "round_to_format.h"
 #include "trig_series.h"
 
 namespace orbisan {
@@ -68,36 +69,6 @@ ExtendedBits Store(mpfr_srcptr x) {
   mpfr_mul_2si(scaled, x, SignificandOffset - 1, MPFR_RNDN);
   mpfr_abs(scaled, scaled, MPFR_RNDN);
   return {sign, mpfr_get_ui(scaled, MPFR_RNDN)};
-}
-
-using trig_series::BitLength;
-using trig_series::UInt128;
-
-// The correctly rounded result from m * 2^-scale, known to within `error`
-// units of m: when the whole interval lies on one side of the midway point
-// between two neighbours of the format, the exact value rounds as m does.
-// Otherwise, about once in 2^43 arguments, there is no answer here; nor
-// where the result would not be a normal number.
-std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, long scale) {
-  const UInt128 low = m - error;
-  const UInt128 high = m + error;
-  int length = BitLength(high);
-  if (BitLength(low) != length || length <= 64) return std::nullopt;
-  const int dropped = length - 64;
-  UInt128 kept = low >> dropped;
-  if ((high >> dropped) != kept) return std::nullopt;
-  const UInt128 rest = (UInt128{1} << dropped) - 1;
-  const UInt128 half = UInt128{1} << (dropped - 1);
-  const bool up = (low & rest) > half;
-  if (up != ((high & rest) > half) || (low & rest) == half || (high & rest) == half) return std::nullopt;
-  if (up) ++kept;
-  if ((kept >> 64) != 0) {
-    kept >>= 1;
-    ++length;
-  }
-  const long biased = length - 1 - scale + 16383;
-  if (biased < 1 || biased >= MaxBiased) return std::nullopt;
-  return ExtendedBits{static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), static_cast<std::uint64_t>(kept)};
 }
 
 // |x| = significand * 2^exponent, and |x| in the series' fixed point,

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The one rounding step of the numeric core: a binary number, held as an
+// integer significand and a power of two, rounded once to nearest with ties
+// to even into the extended format or into double, subnormals and overflow
+// included. The integer arithmetic, its narrowing to double, the reading of
+// long number texts and the series' results all end here.
+
+#include <cstdint>
+#include <optional>
+
+#include "extended_bits.h"
+#include "uint128.h"
+
+namespace orbisan {
+
+// A binary format: its significand's width with the leading bit, its
+// exponent's bias, and the biased exponent that infinities have.
+struct BinaryFormat {
+  int Precision;
+  std::int64_t Bias;
+  std::int64_t InfinityBiased;
+};
+
+inline constexpr BinaryFormat ExtendedFormat{64, 16383, 0x7FFF};
+inline constexpr BinaryFormat DoubleFormat{53, 1023, 0x7FF};
+
+// A rounded result in the format's own fields. A normal number has Biased
+// >= 1 and a Significand of exactly Precision bits; a subnormal or a zero
+// has Biased = 0 and counts in units of the least subnormal; Biased =
+// InfinityBiased says the result lies beyond the largest finite number.
+struct RoundedSignificand {
+  std::int64_t Biased;
+  std::uint64_t Significand;
+};
+
+// (m + s) * 2^exponent rounded once to nearest, ties to even, where s is 0,
+// or when `sticky` some fraction strictly between 0 and 1: the bits below m's
+// last one that m does not hold. Those can only break a tie, and only while
+// m has more bits than the format keeps, which a sticky m must.
+constexpr RoundedSignificand RoundToFormat(const BinaryFormat& format, std::int64_t exponent, UInt128 m, bool sticky) {
+  const int length = BitLength(m);
+  if (length == 0) return {0, 0};
+  std::int64_t biased = exponent + length - 1 + format.Bias;
+  if (biased >= format.InfinityBiased) return {format.InfinityBiased, 0};
+  std::int64_t precision = format.Precision;
+  if (biased < 1) {
+    // Below the normal range the last place stays the least normal's: each
+    // binade further down keeps one bit fewer.
+    precision -= 1 - biased;
+    biased = 0;
+    if (precision < 0) return {0, 0};  // below half the least subnormal
+  }
+  const std::int64_t dropped = length - precision;
+  if (dropped <= 0) return {biased, static_cast<std::uint64_t>(m << -dropped)};
+  UInt128 kept = dropped == 128 ? 0 : m >> dropped;
+  const UInt128 rest = dropped == 128 ? m : m & ((UInt128{1} << dropped) - 1);
+  const UInt128 half = UInt128{1} << (dropped - 1);
+  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
+  if (biased == 0) {
+    // A subnormal that rounded up to the least normal has its bits already.
+    if ((kept >> (format.Precision - 1)) != 0) biased = 1;
+  } else if ((kept >> format.Precision) != 0) {
+    // Rounded up to the next power of two.
+    kept >>= 1;
+    if (++biased >= format.InfinityBiased) return {format.InfinityBiased, 0};
+  }
+  return {biased, static_cast<std::uint64_t>(kept)};
+}
+
+// The extended value nearest (m + s) * 2^exponent, as above, with its sign;
+// an infinity beyond the largest finite value.
+constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
+  const RoundedSignificand rounded = RoundToFormat(ExtendedFormat, exponent, m, sticky);
+  const int sign = negative ? 0x8000 : 0;
+  if (rounded.Biased == ExtendedFormat.InfinityBiased)
+    return {static_cast<std::uint16_t>(sign | ExtendedFormat.InfinityBiased), std::uint64_t{1} << 63};
+  return {static_cast<std::uint16_t>(sign | rounded.Biased), rounded.Significand};
+}
+
+// The bits of the double nearest (m + s) * 2^exponent, as above, with its
+// sign; an infinity beyond the largest finite double. The leading bit of a
+// normal significand is implied, so it is masked off; a subnormal that
+// rounded up to the least normal needs no other change.
+constexpr std::uint64_t RoundToDoubleBits(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
+  constexpr int FractionBits = DoubleFormat.Precision - 1;
+  const RoundedSignificand rounded = RoundToFormat(DoubleFormat, exponent, m, sticky);
+  const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+  const std::uint64_t fraction = rounded.Significand & ((std::uint64_t{1} << FractionBits) - 1);
+  return sign | (static_cast<std::uint64_t>(rounded.Biased) << FractionBits) | fraction;
+}
+
+// The extended value that every number within `error` units of m *
+// 2^-scale rounds to, when they all round alike; nothing when they do not,
+// and the exact value must be settled some other way. Rounding never
+// reverses an order, so both ends of the interval rounding alike is enough,
+// ties at either end included.
+constexpr std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, std::int64_t scale) {
+  if (error >= m || m + error < m) return std::nullopt;
+  const ExtendedBits low = RoundToExtended(negative, -scale, m - error, false);
+  const ExtendedBits high = RoundToExtended(negative, -scale, m + error, false);
+  if (low != high) return std::nullopt;
+  return low;
+}
+
+}  // namespace orbisan
