@@ -95,9 +95,8 @@ constexpr std::uint64_t RoundToDoubleBits(bool negative, std::int64_t exponent, 
 // 2^-scale rounds to, when they all round alike; nothing when they do not,
 // and the exact value must be settled some other way. Rounding never
 // reverses an order, so both ends of the interval rounding alike is enough,
-// ties at either end included.
+// ties at either end included. The interval must lie within [1, 2^128).
 constexpr std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, std::int64_t scale) {
-  if (error >= m || m + error < m) return std::nullopt;
   const ExtendedBits low = RoundToExtended(negative, -scale, m - error, false);
   const ExtendedBits high = RoundToExtended(negative, -scale, m + error, false);
   if (low != high) return std::nullopt;
