@@ -93,7 +93,9 @@ std::optional<Argument> FixedPoint(ExtendedBits x, UInt128 limit) {
   return Argument{(x.SignExponent & 0x8000) != 0, x.Significand, exponent, fixed};
 }
 
-std::optional<ExtendedBits> QuickCosine(ExtendedBits x) {
+}  // namespace
+
+std::optional<ExtendedBits> CosineBySeries(ExtendedBits x) {
   if ((x.SignExponent & MaxBiased) == 0 && x.Significand == 0) return ExtendedBits{16383, IntegerBit};  // cos(+-0) = 1
   const std::optional<Argument> argument = FixedPoint(x, trig_series::CosineLimit);
   if (!argument) return std::nullopt;
@@ -104,7 +106,7 @@ std::optional<ExtendedBits> QuickCosine(ExtendedBits x) {
 
 // tan x = x * (tan(x) / x): the product of the exact significand with the
 // series' value keeps the tangent's relative precision however small x is.
-std::optional<ExtendedBits> QuickTangent(ExtendedBits x) {
+std::optional<ExtendedBits> TangentBySeries(ExtendedBits x) {
   if ((x.SignExponent & MaxBiased) == 0 && x.Significand == 0) return x;  // tan(+-0) = +-0
   const std::optional<Argument> argument = FixedPoint(x, trig_series::TangentLimit);
   if (!argument) return std::nullopt;
@@ -117,6 +119,8 @@ std::optional<ExtendedBits> QuickTangent(ExtendedBits x) {
   return RoundedWithin(argument->Negative, product, trig_series::ErrorBound + 2,
                        trig_series::FractionBits - 64 - argument->Exponent);
 }
+
+namespace {
 
 template <class Function>
 ExtendedBits CorrectlyRounded(ExtendedBits x, Function function) {
@@ -134,16 +138,19 @@ ExtendedBits CorrectlyRounded(ExtendedBits x, Function function) {
 
 }  // namespace
 
+ExtendedBits CosineByMpfr(ExtendedBits x) { return CorrectlyRounded(x, mpfr_cos); }
+ExtendedBits TangentByMpfr(ExtendedBits x) { return CorrectlyRounded(x, mpfr_tan); }
+
 // The series first, for the angles the calculator meets; MPFR where they
 // cannot settle the last bit or do not apply.
 ExtendedBits CorrectlyRoundedCosine(ExtendedBits x) {
-  if (const std::optional<ExtendedBits> quick = QuickCosine(x)) return *quick;
-  return CorrectlyRounded(x, mpfr_cos);
+  if (const std::optional<ExtendedBits> bySeries = CosineBySeries(x)) return *bySeries;
+  return CosineByMpfr(x);
 }
 
 ExtendedBits CorrectlyRoundedTangent(ExtendedBits x) {
-  if (const std::optional<ExtendedBits> quick = QuickTangent(x)) return *quick;
-  return CorrectlyRounded(x, mpfr_tan);
+  if (const std::optional<ExtendedBits> bySeries = TangentBySeries(x)) return *bySeries;
+  return TangentByMpfr(x);
 }
 
 }  // namespace orbisan
