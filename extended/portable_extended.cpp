@@ -173,7 +173,7 @@ uint64_t NarrowedBits(PortableExtended x) {
   if (x.IsInfinite()) return sign | infinity;
   if (IsZero(x)) return sign;
   const Unpacked u = Unpack(x);
-  return RoundToDoubleBits(u.Negative, u.Exponent, u.Significand, false);
+  return RoundToDoubleBits(u.Negative, u.Exponent - 64, UInt128{u.Significand} << 64, false);
 }
 
 }  // namespace

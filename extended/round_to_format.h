@@ -35,44 +35,58 @@ struct RoundedSignificand {
   std::uint64_t Significand;
 };
 
+// m, whose top bit is bit 127, rounded to its top `kept` bits (0 to 128),
+// to nearest with ties to even, `sticky` telling whether anything lies
+// below m's last bit. The result may have kept + 1 bits after a carry.
+constexpr UInt128 RoundToTopBits(UInt128 m, int kept, bool sticky) {
+  const int dropped = 128 - kept;
+  if (dropped == 0) return m;
+  const UInt128 top = dropped == 128 ? 0 : m >> dropped;
+  const UInt128 rest = dropped == 128 ? m : m & ((UInt128{1} << dropped) - 1);
+  const UInt128 half = UInt128{1} << (dropped - 1);
+  return rest > half || (rest == half && (sticky || (top & 1) != 0)) ? top + 1 : top;
+}
+
 // (m + s) * 2^exponent rounded once to nearest, ties to even, where s is 0,
 // or when `sticky` some fraction strictly between 0 and 1: the bits below m's
 // last one that m does not hold. Those can only break a tie, and only while
-// m has more bits than the format keeps, which a sticky m must.
-constexpr RoundedSignificand RoundToFormat(const BinaryFormat& format, std::int64_t exponent, UInt128 m, bool sticky) {
-  const int length = BitLength(m);
-  if (length == 0) return {0, 0};
-  std::int64_t biased = exponent + length - 1 + format.Bias;
+// m has more bits than the format keeps, which a sticky m must. The format
+// is a template argument, so that each one's widths are constants.
+template <const BinaryFormat& format>
+constexpr RoundedSignificand RoundToFormat(std::int64_t exponent, UInt128 m, bool sticky) {
+  // With m's top bit at bit 127 a normal result drops a fixed number of
+  // bits, so that this common case compiles to shifts by constants. Most
+  // callers pass m so already.
+  if ((m >> 127) == 0) {
+    if (m == 0) return {0, 0};
+    const int shift = 128 - BitLength(m);
+    m <<= shift;
+    exponent -= shift;
+  }
+  std::int64_t biased = exponent + 127 + format.Bias;
   if (biased >= format.InfinityBiased) return {format.InfinityBiased, 0};
-  std::int64_t precision = format.Precision;
-  if (biased < 1) {
-    // Below the normal range the last place stays the least normal's: each
-    // binade further down keeps one bit fewer.
-    precision -= 1 - biased;
-    biased = 0;
-    if (precision < 0) return {0, 0};  // below half the least subnormal
+  if (biased >= 1) {
+    UInt128 kept = RoundToTopBits(m, format.Precision, sticky);
+    if ((kept >> format.Precision) != 0) {  // rounded up to the next power of two
+      kept >>= 1;
+      if (++biased >= format.InfinityBiased) return {format.InfinityBiased, 0};
+    }
+    return {biased, static_cast<std::uint64_t>(kept)};
   }
-  const std::int64_t dropped = length - precision;
-  if (dropped <= 0) return {biased, static_cast<std::uint64_t>(m << -dropped)};
-  UInt128 kept = dropped == 128 ? 0 : m >> dropped;
-  const UInt128 rest = dropped == 128 ? m : m & ((UInt128{1} << dropped) - 1);
-  const UInt128 half = UInt128{1} << (dropped - 1);
-  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
-  if (biased == 0) {
-    // A subnormal that rounded up to the least normal has its bits already.
-    if ((kept >> (format.Precision - 1)) != 0) biased = 1;
-  } else if ((kept >> format.Precision) != 0) {
-    // Rounded up to the next power of two.
-    kept >>= 1;
-    if (++biased >= format.InfinityBiased) return {format.InfinityBiased, 0};
-  }
-  return {biased, static_cast<std::uint64_t>(kept)};
+  // Below the normal range the last place stays the least normal's: each
+  // binade further down keeps one bit fewer, and below half the least
+  // subnormal nothing is left.
+  const std::int64_t precision = format.Precision - (1 - biased);
+  if (precision < 0) return {0, 0};
+  const UInt128 kept = RoundToTopBits(m, static_cast<int>(precision), sticky);
+  // A subnormal that rounded up to the least normal has its bits already.
+  return {(kept >> (format.Precision - 1)) != 0 ? 1 : 0, static_cast<std::uint64_t>(kept)};
 }
 
 // The extended value nearest (m + s) * 2^exponent, as above, with its sign;
 // an infinity beyond the largest finite value.
 constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
-  const RoundedSignificand rounded = RoundToFormat(ExtendedFormat, exponent, m, sticky);
+  const RoundedSignificand rounded = RoundToFormat<ExtendedFormat>(exponent, m, sticky);
   const int sign = negative ? 0x8000 : 0;
   if (rounded.Biased == ExtendedFormat.InfinityBiased)
     return {static_cast<std::uint16_t>(sign | ExtendedFormat.InfinityBiased), std::uint64_t{1} << 63};
@@ -85,7 +99,7 @@ constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, UIn
 // rounded up to the least normal needs no other change.
 constexpr std::uint64_t RoundToDoubleBits(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
   constexpr int FractionBits = DoubleFormat.Precision - 1;
-  const RoundedSignificand rounded = RoundToFormat(DoubleFormat, exponent, m, sticky);
+  const RoundedSignificand rounded = RoundToFormat<DoubleFormat>(exponent, m, sticky);
   const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
   const std::uint64_t fraction = rounded.Significand & ((std::uint64_t{1} << FractionBits) - 1);
   return sign | (static_cast<std::uint64_t>(rounded.Biased) << FractionBits) | fraction;
