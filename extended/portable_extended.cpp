@@ -80,7 +80,8 @@ Unpacked Unpack(PortableExtended x) {
 
 // m * 2^exponent (m > 0), plus a fraction of m's last bit when `sticky`,
 // rounded once to the format.
-PortableExtended Round(bool negative, std::int64_t exponent, UInt128 m, bool sticky = false) {
+[[gnu::always_inline]] inline PortableExtended Round(bool negative, std::int64_t exponent, UInt128 m,
+                                                     bool sticky = false) {
   return PortableExtended::FromBits(RoundToExtended(negative, exponent, m, sticky));
 }
 

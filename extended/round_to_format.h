@@ -35,12 +35,11 @@ struct RoundedSignificand {
   std::uint64_t Significand;
 };
 
-// m, whose top bit is bit 127, rounded to its top `kept` bits (0 to 128),
+// m, whose top bit is bit 127, rounded to its top `kept` bits (0 to 64),
 // to nearest with ties to even, `sticky` telling whether anything lies
 // below m's last bit. The result may have kept + 1 bits after a carry.
-constexpr UInt128 RoundToTopBits(UInt128 m, int kept, bool sticky) {
+[[gnu::always_inline]] constexpr UInt128 RoundToTopBits(UInt128 m, int kept, bool sticky) {
   const int dropped = 128 - kept;
-  if (dropped == 0) return m;
   const UInt128 top = dropped == 128 ? 0 : m >> dropped;
   const UInt128 rest = dropped == 128 ? m : m & ((UInt128{1} << dropped) - 1);
   const UInt128 half = UInt128{1} << (dropped - 1);
@@ -51,9 +50,12 @@ constexpr UInt128 RoundToTopBits(UInt128 m, int kept, bool sticky) {
 // or when `sticky` some fraction strictly between 0 and 1: the bits below m's
 // last one that m does not hold. Those can only break a tie, and only while
 // m has more bits than the format keeps, which a sticky m must. The format
-// is a template argument, so that each one's widths are constants.
+// is a template argument, so that each one's widths are constants, and the
+// steps are inlined where they are used: the portable operations spend a
+// good part of their time here, and called, the same instructions made a
+// division a third slower on the machine measured.
 template <const BinaryFormat& format>
-constexpr RoundedSignificand RoundToFormat(std::int64_t exponent, UInt128 m, bool sticky) {
+[[gnu::always_inline]] constexpr RoundedSignificand RoundToFormat(std::int64_t exponent, UInt128 m, bool sticky) {
   // With m's top bit at bit 127 a normal result drops a fixed number of
   // bits, so that this common case compiles to shifts by constants. Most
   // callers pass m so already.
@@ -85,7 +87,7 @@ constexpr RoundedSignificand RoundToFormat(std::int64_t exponent, UInt128 m, boo
 
 // The extended value nearest (m + s) * 2^exponent, as above, with its sign;
 // an infinity beyond the largest finite value.
-constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
+[[gnu::always_inline]] constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
   const RoundedSignificand rounded = RoundToFormat<ExtendedFormat>(exponent, m, sticky);
   const int sign = negative ? 0x8000 : 0;
   if (rounded.Biased == ExtendedFormat.InfinityBiased)
@@ -97,7 +99,7 @@ constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, UIn
 // sign; an infinity beyond the largest finite double. The leading bit of a
 // normal significand is implied, so it is masked off; a subnormal that
 // rounded up to the least normal needs no other change.
-constexpr std::uint64_t RoundToDoubleBits(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
+[[gnu::always_inline]] constexpr std::uint64_t RoundToDoubleBits(bool negative, std::int64_t exponent, UInt128 m, bool sticky) {
   constexpr int FractionBits = DoubleFormat.Precision - 1;
   const RoundedSignificand rounded = RoundToFormat<DoubleFormat>(exponent, m, sticky);
   const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;

@@ -421,10 +421,10 @@ int Run(int argc, char** argv) {
                                              : "");
   }
   std::printf("// %s, binade 2^-%d: %llu blocks of 2^%d arguments from 0x%s (seed %llu), %llu blocks skipped where the "
-              "result changes binade; %llu candidates, %zu within 2^-44 of a last place of a midpoint\n",
+              "result changes binade; %llu candidates, %zu within 2^-%d of a last place of a midpoint\n",
               name, binade, static_cast<unsigned long long>(blocks), search.BlockBits(), Hex(start, 16).c_str(),
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(search.Skipped()),
-              static_cast<unsigned long long>(search.Candidates()), finds.size());
+              static_cast<unsigned long long>(search.Candidates()), finds.size(), NearnessBits);
   return 0;
 }
 
