@@ -45,8 +45,12 @@ inline constexpr HardCase HardCases[] = {
     {Cosine, {0x3FEB, 0x93F8EC966DA85F84}, {0x3FFE, 0xFFFFFFFFFF54F05C}, -53.6},
     {Cosine, {0x3FEB, 0x93FF8F59C752BD21}, {0x3FFE, 0xFFFFFFFFFF54E104}, -53.0},
 
-    // Tangents at angles the minutes and mils reach: 2^-9 radians is 7 to
-    // 13 minutes or 2 to 4 mils, 2^-12 about 1 minute.
+    // Tangents at angles the minutes and mils reach: 2^-7 radians is 27 to
+    // 54 minutes or 8 to 16 mils, 2^-9 is 7 to 13 minutes or 2 to 4 mils,
+    // 2^-12 about 1 minute.
+    // find_hard_cases tan 7 540000000 7: 2^44 arguments, 3 found
+    {Tangent, {0x3FF8, 0xBEBCEB6B4F8A59E3}, {0x3FF8, 0xBEBF202A7EE64DD1}, -49.3},
+    {Tangent, {0x3FF8, 0xBEBCECA536C0E8D6}, {0x3FF8, 0xBEBF2164710139C1}, -47.8},
     // find_hard_cases tan 9 130000000 9: 2^44 arguments, 3 found
     {Tangent, {0x3FF6, 0xF6165A168F6E0D16}, {0x3FF6, 0xF616A5E3591AA2F5}, -49.6},
     {Tangent, {0x3FF6, 0xF6165C035E4563BB}, {0x3FF6, 0xF616A7D029B95C9B}, -45.9},
