@@ -1,10 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+#include <string>
+
 #include "ballistic_state.h"
+#include "entry_fields_test_support.h"
+#include "number_text.h"
+#include "test_bits.h"
 
 namespace orbisan {
 namespace {
+
+using entry_fields::Entry;
+
+// Every field of the state as its bits, in order: bits tell 0.3 from
+// 0.30000000000000004 and 0 from -0. The binding names each field, so this
+// stops compiling when a field is added and the comparisons would miss it.
+std::array<std::string, 10> FieldBits(const TBallisticState& s) {
+  const auto& [fCoefficient, mass, thickness, diameter, tensileStrength, obliquity, meanDispersion, zone50, stdDev,
+               dispersionType] = s;
+  return {DoubleBits(fCoefficient),    DoubleBits(mass),
+          DoubleBits(thickness),       DoubleBits(diameter),
+          DoubleBits(tensileStrength), DoubleBits(obliquity),
+          DoubleBits(meanDispersion),  DoubleBits(zone50),
+          DoubleBits(stdDev),          std::to_string(dispersionType)};
+}
+
+constexpr std::array<const char*, 10> FieldNames{"FCoefficient",    "Mass",          "Thickness",      "Diameter",
+                                                 "TensileStrength", "Obliquity",     "MeanDispersion", "Zone50",
+                                                 "StdDev",          "DispersionType"};
+
+void ExpectSameState(const TBallisticState& actual, const TBallisticState& expected, const std::string& why) {
+  const std::array<std::string, 10> actualBits = FieldBits(actual);
+  const std::array<std::string, 10> expectedBits = FieldBits(expected);
+  for (std::size_t i = 0; i < actualBits.size(); ++i)
+    EXPECT_EQ(actualBits[i], expectedBits[i]) << FieldNames[i] << ": " << why;
+}
 
 struct VLimitCase {
   const char* name;
@@ -32,7 +65,7 @@ TEST_P(ComputeVLimitTest, GivesVelocity) {
   } else {
     EXPECT_NEAR(v, c.velocity, 0.001);
   }
-  EXPECT_EQ(BallisticState.Mass, before.Mass) << "reading the state must not change it";
+  ExpectSameState(BallisticState, before, "reading the state must not change it");
 }
 
 // Exact halves at obliquity 60 exist only because cos(60 degrees) is carried
@@ -82,20 +115,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ThicknessCase{"LargestProduct", 5, 5, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InitBallisticState, GivesStartUpValues) {
-  BallisticState = TBallisticState{1, 1, 1, 1, 1, 1, 1, 1, 1, dtMils};
+// What the window's handler would store on accepting the field's initial
+// text: its value by ValidateNumber within the field's range.
+double Accepted(Entry field) {
+  const entry_fields::Range& range = entry_fields::RangeOf(field);
+  double value = -1;
+  bool ok = false;
+  ValidateNumber(entry_fields::InitialText(field), value, ok, range.Min, range.Max);
+  EXPECT_TRUE(ok) << "the initial text of field " << static_cast<int>(field) << " is rejected";
+  return value;
+}
+
+// A result field's initial text as a number.
+double Shown(int resultField) {
+  const ParseResult shown = ParseReal(entry_fields::InitialText(resultField));
+  EXPECT_EQ(shown.ErrorPosition, 0) << "field " << resultField;
+  return shown.Value.ToDouble();
+}
+
+constexpr int Zone50Field = 11;
+constexpr int StdDevField = 12;
+
+// Pressing "Run" or "Compute" before any edit must give the figures for the
+// texts the window shows, so the state starts as those texts make it. Two
+// fields are not entered directly: the e/d ratio sets Thickness for the
+// diameter of its moment, and the tensile strength, accepted like the
+// others, is kept only once the field changes, so it starts at 0.
+TEST(InitBallisticState, IsWhatTheWindowsInitialTextsMean) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  BallisticState = TBallisticState{NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, dtMils};
   InitBallisticState();
-  const TBallisticState& s = BallisticState;
-  EXPECT_EQ(s.FCoefficient, 47000);
-  EXPECT_EQ(s.Mass, 15);
-  EXPECT_EQ(s.Thickness, 3.0);
-  EXPECT_EQ(s.Diameter, 3.0);
-  EXPECT_EQ(s.TensileStrength, 0);
-  EXPECT_EQ(s.Obliquity, 0);
-  EXPECT_EQ(s.MeanDispersion, 0.3);
-  EXPECT_EQ(s.Zone50, 0);
-  EXPECT_EQ(s.StdDev, 0);
-  EXPECT_EQ(s.DispersionType, dtDistance);
+  Accepted(Entry::TensileStrength);  // a valid text, though not kept
+  const TBallisticState expected{
+      .FCoefficient = Accepted(Entry::FCoefficient),
+      .Mass = Accepted(Entry::Mass),
+      .Thickness = ThicknessFor(Accepted(Entry::Ratio), Accepted(Entry::Diameter)),
+      .Diameter = Accepted(Entry::Diameter),
+      .TensileStrength = 0,
+      .Obliquity = Accepted(Entry::Obliquity),
+      .MeanDispersion = Accepted(Entry::MeanDispersion),
+      .Zone50 = Shown(Zone50Field),
+      .StdDev = Shown(StdDevField),
+      .DispersionType = dtDistance,
+  };
+  ExpectSameState(BallisticState, expected, "not what the initial texts mean");
+  EXPECT_STREQ(Form1TypeItems[static_cast<std::size_t>(BallisticState.DispersionType)], "Distance");
 }
 
 TEST(ComputeVLimit, ReturnsANonPositiveDenominatorUnchanged) {

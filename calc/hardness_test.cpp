@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "entry_fields_test_support.h"
 #include "hardness.h"
 
 namespace orbisan {
@@ -36,9 +37,13 @@ TEST(TensileToBhn, EveryTablePointGivesItsOwnHardness) {
   }
 }
 
-TEST(TensileToBhn, TableSpansTheTensileFieldAscending) {
-  EXPECT_EQ(TensileTable.front(), 90000);
-  EXPECT_EQ(TensileTable.back(), 273000);
+// Every strength the tensile field accepts is converted from the table,
+// never given the 230 that is left for strengths beyond it, and the table
+// holds no point that the field would reject.
+TEST(TensileToBhn, TableSpansExactlyWhatTheTensileFieldAccepts) {
+  const entry_fields::Range& field = entry_fields::RangeOf(entry_fields::Entry::TensileStrength);
+  EXPECT_EQ(TensileTable.front(), field.Min);
+  EXPECT_EQ(TensileTable.back(), field.Max);
   for (int i = 0; i + 1 < HardnessPoints; ++i) EXPECT_LT(TensileTable[i], TensileTable[i + 1]) << i;
 }
 

@@ -7,11 +7,10 @@
 #include <cstring>
 
 #include "number_text.h"
+#include "uint128.h"
 
 namespace orbisan {
 namespace {
-
-using UInt128 = unsigned __int128;
 
 // A decimal number as a digit string with the point after IntegerCount()
 // digits. Room for the 309 integer digits of the largest double, 17 places

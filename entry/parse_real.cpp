@@ -7,12 +7,12 @@
 #include "arithmetic_fault.h"
 #include "extended.h"
 #include "number_text.h"
+#include "round_to_format.h"
 
 namespace orbisan {
 namespace {
 
 using std::uint64_t;
-using UInt128 = unsigned __int128;
 
 // Scales at or beyond these give infinity and zero whatever the digits.
 constexpr std::int64_t InfiniteScale = 5120;
@@ -60,7 +60,7 @@ public:
 
   int BitLength() const {
     if (size_ == 0) return 0;
-    return 64 * (size_ - 1) + (64 - __builtin_clzll(limbs_[size_ - 1]));
+    return 64 * (size_ - 1) + orbisan::BitLength(limbs_[size_ - 1]);
   }
 
   void ShiftLeft(int bits) {
@@ -126,49 +126,13 @@ private:
   int size_;
 };
 
-int BitLength(UInt128 x) {
-  const uint64_t high = static_cast<uint64_t>(x >> 64);
-  if (high != 0) return 128 - __builtin_clzll(high);
-  const uint64_t low = static_cast<uint64_t>(x);
-  return low != 0 ? 64 - __builtin_clzll(low) : 0;
-}
-
 [[noreturn]] void RaiseOverflow() { throw ArithmeticFault(FaultKind::fkOverflow); }
 
 // The extended value nearest to (top + t) * 2^exponent for some t in [0, 1),
-// t > 0 exactly when `sticky`. top must have at least 66 bits, so that the
-// guard bit is in it whatever precision the result has. Rounds once, also
-// where the result is subnormal and has fewer than 64 significant bits.
-Extended RoundToExtended(UInt128 top, std::int64_t exponent, bool sticky) {
-  const int length = BitLength(top);
-  if (length == 128) {
-    sticky = sticky || (top & 1) != 0;
-    top >>= 1;
-    ++exponent;
-  } else {
-    top <<= 127 - length;
-    exponent -= 127 - length;
-  }
-  // top now has exactly 127 bits.
-  const std::int64_t lead = exponent + 126;
-  constexpr std::int64_t MinNormalExponent = -16382;
-  constexpr std::int64_t MinSubnormalExponent = MinNormalExponent - 63;
-  if (lead >= 16384) RaiseOverflow();
-  const std::int64_t precision = std::min<std::int64_t>(64, lead - MinSubnormalExponent + 1);
-  if (precision < 0) return Extended(0.0);  // below half the least subnormal
-
-  int dropped = 127 - static_cast<int>(precision);
-  UInt128 kept = top >> dropped;
-  const UInt128 rest = top & ((UInt128{1} << dropped) - 1);
-  const UInt128 half = UInt128{1} << (dropped - 1);
-  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
-  if ((kept >> 64) != 0) {  // rounded up to 2^64
-    kept >>= 1;
-    ++dropped;
-  }
-  // kept has at most the precision the result allows, so the scaling is exact.
-  const Extended result = ScaleByPowerOfTwo(Extended::FromUnsigned(static_cast<uint64_t>(kept)),
-                                            static_cast<int>(exponent + dropped));
+// t > 0 exactly when `sticky`; top must then have at least 65 bits. Rounds
+// once, also where the result is subnormal.
+Extended Nearest(UInt128 top, std::int64_t exponent, bool sticky) {
+  const Extended result = Extended::FromBits(RoundToExtended(false, exponent, top, sticky));
   if (result.IsInfinite()) RaiseOverflow();
   return result;
 }
@@ -186,7 +150,7 @@ Extended ScaleExactly(Extended accumulator, std::int64_t scale) {
     const int low = std::max(0, product.BitLength() - 128);
     bool sticky = false;
     const UInt128 top = product.BitsFrom(low, sticky);
-    return RoundToExtended(top, mantissaExponent + scale + low, sticky);
+    return Nearest(top, mantissaExponent + scale + low, sticky);
   }
 
   // mantissa / 5^n by long division, one quotient bit at a time: 67 bits are
@@ -209,7 +173,7 @@ Extended ScaleExactly(Extended accumulator, std::int64_t scale) {
     quotient = (quotient << 1) | (bit ? 1 : 0);
     remainder.ShiftLeft(1);
   }
-  return RoundToExtended(quotient, mantissaExponent - n - shift - (QuotientBits - 1), !remainder.IsZero());
+  return Nearest(quotient, mantissaExponent - n - shift - (QuotientBits - 1), !remainder.IsZero());
 }
 
 Extended Scale(Extended accumulator, std::int64_t scale) {

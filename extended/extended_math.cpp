@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "round_to_format.h"
 #include "trig_series.h"
 
 namespace orbisan {
@@ -70,36 +71,6 @@ ExtendedBits Store(mpfr_srcptr x) {
   return {sign, mpfr_get_ui(scaled, MPFR_RNDN)};
 }
 
-using trig_series::BitLength;
-using trig_series::UInt128;
-
-// The correctly rounded result from m * 2^-scale, known to within `error`
-// units of m: when the whole interval lies on one side of the midway point
-// between two neighbours of the format, the exact value rounds as m does.
-// Otherwise, about once in 2^43 arguments, there is no answer here; nor
-// where the result would not be a normal number.
-std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, long scale) {
-  const UInt128 low = m - error;
-  const UInt128 high = m + error;
-  int length = BitLength(high);
-  if (BitLength(low) != length || length <= 64) return std::nullopt;
-  const int dropped = length - 64;
-  UInt128 kept = low >> dropped;
-  if ((high >> dropped) != kept) return std::nullopt;
-  const UInt128 rest = (UInt128{1} << dropped) - 1;
-  const UInt128 half = UInt128{1} << (dropped - 1);
-  const bool up = (low & rest) > half;
-  if (up != ((high & rest) > half) || (low & rest) == half || (high & rest) == half) return std::nullopt;
-  if (up) ++kept;
-  if ((kept >> 64) != 0) {
-    kept >>= 1;
-    ++length;
-  }
-  const long biased = length - 1 - scale + 16383;
-  if (biased < 1 || biased >= MaxBiased) return std::nullopt;
-  return ExtendedBits{static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), static_cast<std::uint64_t>(kept)};
-}
-
 // |x| = significand * 2^exponent, and |x| in the series' fixed point,
 // truncated; nothing where |x| passes `limit` or is not finite.
 struct Argument {
@@ -122,7 +93,9 @@ std::optional<Argument> FixedPoint(ExtendedBits x, UInt128 limit) {
   return Argument{(x.SignExponent & 0x8000) != 0, x.Significand, exponent, fixed};
 }
 
-std::optional<ExtendedBits> QuickCosine(ExtendedBits x) {
+}  // namespace
+
+std::optional<ExtendedBits> CosineBySeries(ExtendedBits x) {
   if ((x.SignExponent & MaxBiased) == 0 && x.Significand == 0) return ExtendedBits{16383, IntegerBit};  // cos(+-0) = 1
   const std::optional<Argument> argument = FixedPoint(x, trig_series::CosineLimit);
   if (!argument) return std::nullopt;
@@ -133,7 +106,7 @@ std::optional<ExtendedBits> QuickCosine(ExtendedBits x) {
 
 // tan x = x * (tan(x) / x): the product of the exact significand with the
 // series' value keeps the tangent's relative precision however small x is.
-std::optional<ExtendedBits> QuickTangent(ExtendedBits x) {
+std::optional<ExtendedBits> TangentBySeries(ExtendedBits x) {
   if ((x.SignExponent & MaxBiased) == 0 && x.Significand == 0) return x;  // tan(+-0) = +-0
   const std::optional<Argument> argument = FixedPoint(x, trig_series::TangentLimit);
   if (!argument) return std::nullopt;
@@ -146,6 +119,8 @@ std::optional<ExtendedBits> QuickTangent(ExtendedBits x) {
   return RoundedWithin(argument->Negative, product, trig_series::ErrorBound + 2,
                        trig_series::FractionBits - 64 - argument->Exponent);
 }
+
+namespace {
 
 template <class Function>
 ExtendedBits CorrectlyRounded(ExtendedBits x, Function function) {
@@ -163,16 +138,19 @@ ExtendedBits CorrectlyRounded(ExtendedBits x, Function function) {
 
 }  // namespace
 
+ExtendedBits CosineByMpfr(ExtendedBits x) { return CorrectlyRounded(x, mpfr_cos); }
+ExtendedBits TangentByMpfr(ExtendedBits x) { return CorrectlyRounded(x, mpfr_tan); }
+
 // The series first, for the angles the calculator meets; MPFR where they
 // cannot settle the last bit or do not apply.
 ExtendedBits CorrectlyRoundedCosine(ExtendedBits x) {
-  if (const std::optional<ExtendedBits> quick = QuickCosine(x)) return *quick;
-  return CorrectlyRounded(x, mpfr_cos);
+  if (const std::optional<ExtendedBits> bySeries = CosineBySeries(x)) return *bySeries;
+  return CosineByMpfr(x);
 }
 
 ExtendedBits CorrectlyRoundedTangent(ExtendedBits x) {
-  if (const std::optional<ExtendedBits> quick = QuickTangent(x)) return *quick;
-  return CorrectlyRounded(x, mpfr_tan);
+  if (const std::optional<ExtendedBits> bySeries = TangentBySeries(x)) return *bySeries;
+  return TangentByMpfr(x);
 }
 
 }  // namespace orbisan

@@ -21,11 +21,10 @@
 
 #include "native_extended.h"
 #include "portable_extended.h"
+#include "uint128.h"
 
 namespace orbisan {
 namespace {
-
-using UInt128 = unsigned __int128;
 
 std::uint64_t RandomCases() {
   static const std::uint64_t cases = [] {

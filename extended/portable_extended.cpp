@@ -7,11 +7,12 @@
 #include <limits>
 #include <utility>
 
+#include "round_to_format.h"
+
 namespace orbisan {
 namespace {
 
 using std::uint64_t;
-using UInt128 = unsigned __int128;
 
 // A normal encoding with biased exponent b and significand s is worth
 // s * 2^(b - SignificandOffset); the subnormals share b = 1's scale.
@@ -77,45 +78,11 @@ Unpacked Unpack(PortableExtended x) {
   return {negative, biased - SignificandOffset, bits.Significand};
 }
 
-int LeadingZeros(UInt128 x) {
-  const auto high = static_cast<uint64_t>(x >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(x));
-}
-
-// Keeps the bits of m above `dropped` (1 to 127), rounded to nearest with
-// ties to even on the bits below.
-UInt128 RoundAway(UInt128 m, int dropped) {
-  const UInt128 kept = m >> dropped;
-  const UInt128 rest = m & ((UInt128{1} << dropped) - 1);
-  const UInt128 half = UInt128{1} << (dropped - 1);
-  return rest > half || (rest == half && (kept & 1) != 0) ? kept + 1 : kept;
-}
-
-// m * 2^exponent (m > 0) rounded once to the format. An inexact part below
-// m's last bit must be folded into that bit, at least two bits under the 64
-// that are kept, so that it only ever breaks a tie.
-PortableExtended Round(bool negative, std::int64_t exponent, UInt128 m) {
-  const int shift = LeadingZeros(m);
-  m <<= shift;
-  exponent -= shift;
-  // m now has 128 bits; its top 64 are the significand of a normal result.
-  std::int64_t biased = exponent + 64 + SignificandOffset;
-  if (biased >= PortableExtended::MaxBiasedExponent) return Infinity(negative);
-  int dropped = 64;
-  if (biased < 1) {
-    // Below the normal range the last place stays at 2^-16445: every step
-    // further down keeps one bit fewer.
-    if (1 - biased > 64) return Zero(negative);
-    dropped += static_cast<int>(1 - biased);
-    biased = 0;
-  }
-  UInt128 kept = dropped == 128 ? (m > (UInt128{1} << 127) ? 1 : 0) : RoundAway(m, dropped);
-  if ((kept >> 64) != 0) {
-    kept >>= 1;
-    if (++biased >= PortableExtended::MaxBiasedExponent) return Infinity(negative);
-  }
-  if (biased == 0 && (kept >> 63) != 0) biased = 1;  // a subnormal rounded up to the least normal
-  return Pack(negative, biased, static_cast<uint64_t>(kept));
+// m * 2^exponent (m > 0), plus a fraction of m's last bit when `sticky`,
+// rounded once to the format.
+[[gnu::always_inline]] inline PortableExtended Round(bool negative, std::int64_t exponent, UInt128 m,
+                                                     bool sticky = false) {
+  return PortableExtended::FromBits(RoundToExtended(negative, exponent, m, sticky));
 }
 
 PortableExtended Sum(PortableExtended a, PortableExtended b) {
@@ -137,6 +104,9 @@ PortableExtended Sum(PortableExtended a, PortableExtended b) {
   const UInt128 big = UInt128{larger.Significand} << Room;
   UInt128 small = UInt128{smaller.Significand} << Room;
   const std::int64_t distance = larger.Exponent - smaller.Exponent;
+  // Bits shifted out leave a 1 in small's last bit: far below the result's
+  // last place, it breaks a tie and makes a subtraction borrow as the exact
+  // value would.
   if (distance >= 64 + Room) {
     small = 1;
   } else if (distance > 0) {
@@ -190,35 +160,26 @@ PortableExtended PortableExtended::FromUnsigned(std::uint64_t value) {
   return Pack(false, SignificandOffset - shift, value << shift);
 }
 
-double PortableExtended::ToDouble() const {
-  const uint64_t sign = SignBit() ? uint64_t{1} << 63 : 0;
-  const uint64_t infinity = uint64_t{DoubleMaxBiased} << DoubleFractionBits;
-  constexpr int Narrow = 63 - DoubleFractionBits;
-  if (IsNaN()) {
-    const uint64_t quiet = uint64_t{1} << (DoubleFractionBits - 1);
-    return std::bit_cast<double>(sign | infinity | quiet | ((significand_ >> Narrow) & DoubleFractionMask));
-  }
-  if (IsInfinite()) return std::bit_cast<double>(sign | infinity);
-  if (IsZero(*this)) return std::bit_cast<double>(sign);
+namespace {
 
-  const Unpacked u = Unpack(*this);
-  std::int64_t biased = u.Exponent + Narrow + DoubleOffset;
-  if (biased >= DoubleMaxBiased) return std::bit_cast<double>(sign | infinity);
-  int dropped = Narrow;
-  if (biased < 1) {
-    if (1 - biased > DoubleFractionBits + 1) return std::bit_cast<double>(sign);
-    dropped += static_cast<int>(1 - biased);
-    biased = 0;
+// The bits of the double nearest x. A NaN keeps the top of its payload.
+uint64_t NarrowedBits(PortableExtended x) {
+  const uint64_t sign = x.SignBit() ? uint64_t{1} << 63 : 0;
+  const uint64_t infinity = uint64_t{DoubleMaxBiased} << DoubleFractionBits;
+  if (x.IsNaN()) {
+    constexpr int Narrow = 63 - DoubleFractionBits;
+    const uint64_t quiet = uint64_t{1} << (DoubleFractionBits - 1);
+    return sign | infinity | quiet | ((x.Bits().Significand >> Narrow) & DoubleFractionMask);
   }
-  UInt128 kept = RoundAway(u.Significand, dropped);
-  if ((kept >> (DoubleFractionBits + 1)) != 0) {
-    kept >>= 1;
-    if (++biased >= DoubleMaxBiased) return std::bit_cast<double>(sign | infinity);
-  }
-  if (biased == 0 && (kept >> DoubleFractionBits) != 0) biased = 1;
-  const auto fraction = static_cast<uint64_t>(kept) & DoubleFractionMask;
-  return std::bit_cast<double>(sign | (static_cast<uint64_t>(biased) << DoubleFractionBits) | fraction);
+  if (x.IsInfinite()) return sign | infinity;
+  if (IsZero(x)) return sign;
+  const Unpacked u = Unpack(x);
+  return RoundToDoubleBits(u.Negative, u.Exponent - 64, UInt128{u.Significand} << 64, false);
 }
+
+}  // namespace
+
+double PortableExtended::ToDouble() const { return std::bit_cast<double>(NarrowedBits(*this)); }
 
 PortableExtended operator+(PortableExtended a, PortableExtended b) {
   if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
@@ -257,8 +218,7 @@ PortableExtended operator/(PortableExtended a, PortableExtended b) {
   const UInt128 remainder = (numerator % y.Significand) << 64;
   const UInt128 more = remainder / y.Significand;
   const bool lost = remainder % y.Significand != 0;
-  const UInt128 m = (quotient << 64) | more | (lost ? 1 : 0);
-  return Round(negative, x.Exponent - y.Exponent - headroom - 64, m);
+  return Round(negative, x.Exponent - y.Exponent - headroom - 64, (quotient << 64) | more, lost);
 }
 
 PortableExtended Sqrt(PortableExtended x) {

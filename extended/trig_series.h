@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <bit>
-#include <cstdint>
+#include "uint128.h"
 
 // Cosine and tangent as power series in 128-bit fixed point: the quick first
 // attempt at a correctly rounded result. Integer arithmetic only, so every
@@ -10,17 +9,9 @@
 
 namespace orbisan::trig_series {
 
-using UInt128 = unsigned __int128;
-
 // Numbers below 16 with this many bits after the point.
 inline constexpr int FractionBits = 124;
 inline constexpr UInt128 One = UInt128{1} << FractionBits;
-
-// The number of bits y needs; 0 for 0.
-constexpr int BitLength(UInt128 y) {
-  const auto high = static_cast<std::uint64_t>(y >> 64);
-  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(y));
-}
 
 // The series below are within this many units of the last fixed-point place
 // of the exact value: the terms left out weigh less than TailBound, and the

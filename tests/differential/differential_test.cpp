@@ -375,26 +375,62 @@ TEST(DifferentialTest, ExtendedArithmeticAgreesWithTheReference) {
   differences.Finish(cases);
 }
 
-// Cosine and tangent: angles of the window's range and far beyond it, where
-// the argument reduction is the hard part.
-TEST(DifferentialTest, CosineAndTangentAgreeWithTheReference) {
+// Angles of the window's range and far beyond it, where the argument
+// reduction is the hard part: mostly below 2^8; one in ten up to 2^1000,
+// one in a thousand anywhere.
+std::vector<reference::Extended80> TrigArguments(std::size_t count) {
   Rng rng(Seed(), Operands + 1);
-  const std::size_t cases = CappedCount(100000);
-  Differences differences("Cos, Tan");
-  for (std::size_t i = 0; i < cases; ++i) {
-    // Mostly below 2^8; one in ten up to 2^1000, one in a thousand anywhere.
-    constexpr int Bias = 16383;
-    const reference::Extended80 a = i % 1000 == 0 ? RandomOperand(rng, Bias, Bias)
-                                    : i % 10 == 0 ? RandomOperand(rng, Bias + 500, 500)
-                                                  : RandomOperand(rng, Bias - 32, 40);
-    const Extended x = FromReference(a);
-    const reference::Extended80 cosine = reference::ExtendedCosine(a), tangent = reference::ExtendedTangent(a);
-    if (cosine != ToReference(Cos(x)))
-      differences.Add(Join(" cos(", Bits(a), "): expected ", Bits(cosine), ", actual ", Bits(ToReference(Cos(x)))));
-    if (tangent != ToReference(Tan(x)))
-      differences.Add(Join(" tan(", Bits(a), "): expected ", Bits(tangent), ", actual ", Bits(ToReference(Tan(x)))));
+  constexpr int Bias = 16383;
+  std::vector<reference::Extended80> arguments;
+  arguments.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    arguments.push_back(i % 1000 == 0 ? RandomOperand(rng, Bias, Bias)
+                        : i % 10 == 0 ? RandomOperand(rng, Bias + 500, 500)
+                                      : RandomOperand(rng, Bias - 32, 40));
   }
-  differences.Finish(cases);
+  return arguments;
+}
+
+constexpr std::size_t TrigCases = 100000;
+
+using TrigFunction = ExtendedBits (*)(ExtendedBits);
+
+void CompareTrig(Differences& differences, const char* name, reference::Extended80 a, reference::Extended80 expected,
+                 TrigFunction function) {
+  const ExtendedBits actual = function({a.SignExponent, a.Significand});
+  if (expected != reference::Extended80{actual.SignExponent, actual.Significand})
+    differences.Add(Join(" ", name, "(", Bits(a), "): expected ", Bits(expected), ", actual ", ExtendedText(actual)));
+}
+
+ExtendedBits CosineOf(ExtendedBits x) { return Cos(Extended::FromBits(x)).Bits(); }
+ExtendedBits TangentOf(ExtendedBits x) { return Tan(Extended::FromBits(x)).Bits(); }
+
+TEST(DifferentialTest, CosineAndTangentAgreeWithTheReference) {
+  const std::vector<reference::Extended80> arguments = TrigArguments(CappedCount(TrigCases));
+  Differences differences("Cos, Tan");
+  std::size_t bySeries = 0;
+  for (const reference::Extended80& a : arguments) {
+    CompareTrig(differences, "cos", a, reference::ExtendedCosine(a), CosineOf);
+    CompareTrig(differences, "tan", a, reference::ExtendedTangent(a), TangentOf);
+    bySeries += CosineBySeries({a.SignExponent, a.Significand}).has_value();
+    bySeries += TangentBySeries({a.SignExponent, a.Significand}).has_value();
+  }
+  differences.Finish(arguments.size(), Join(", ", Count(bySeries), " of the ", Count(2 * arguments.size()),
+                                            " results settled by the series, the rest handed over to MPFR"));
+}
+
+// The hand-over forced for every argument, so that the MPFR path meets the
+// whole set and not only the arguments beyond the series' domain. It costs
+// little even under an emulator, so it runs the full set whatever
+// ORBISAN_DIFF_CASES says.
+TEST(DifferentialTest, CosineAndTangentHandedOverAgreeWithTheReference) {
+  const std::vector<reference::Extended80> arguments = TrigArguments(TrigCases);
+  Differences differences("Cos, Tan with the hand-over forced");
+  for (const reference::Extended80& a : arguments) {
+    CompareTrig(differences, "cos", a, reference::ExtendedCosine(a), CosineByMpfr);
+    CompareTrig(differences, "tan", a, reference::ExtendedTangent(a), TangentByMpfr);
+  }
+  differences.Finish(arguments.size());
 }
 
 TEST(DifferentialTest, DegreesToRadiansIsTheReferencesPiOver180) {

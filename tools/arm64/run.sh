@@ -12,7 +12,9 @@
 #
 # Long double arithmetic is about thirty times slower under the emulator, so
 # the differential test runs ORBISAN_DIFF_CASES (10000) cases per function
-# here; the amd64 builds run the full counts. The monkey test stays on
+# here; the amd64 builds run the full counts. The cosine and the tangent with
+# the hand-over to MPFR forced run their full 100,000 here too: MPFR's
+# integer arithmetic costs little under the emulator. The monkey test stays on
 # amd64 too: one seed takes over six minutes under qemu.
 set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
