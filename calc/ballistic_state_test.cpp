@@ -118,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
 // What the window's handler would store on accepting the field's initial
 // text: its value by ValidateNumber within the field's range.
 double Accepted(Entry field) {
-  const entry_fields::Range& range = entry_fields::RangeOf(field);
+  const EntryField& entry = entry_fields::FieldOf(field);
   double value = -1;
   bool ok = false;
-  ValidateNumber(entry_fields::InitialText(field), value, ok, range.Min, range.Max);
+  ValidateNumber(entry_fields::InitialText(field), value, ok, entry.Min, entry.Max);
   EXPECT_TRUE(ok) << "the initial text of field " << static_cast<int>(field) << " is rejected";
   return value;
 }

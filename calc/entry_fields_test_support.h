@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the calculation tests know of the window's entry fields, looked up
-// in this one place: each field's initial text, from the window's design
-// rows, and the range the window accepts in it.
+// What the calculation tests know of the window's entry fields, from the
+// form's own tables: each field's initial text and the range it accepts.
 
-#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -17,33 +15,10 @@ namespace orbisan::entry_fields {
 enum class Entry { FCoefficient = 1, Mass = 2, Diameter = 3, Ratio = 4, TensileStrength = 5, Obliquity = 7,
                    MeanDispersion = 10 };
 
-struct Range {
-  Entry Field;
-  double Min;
-  double Max;
-};
-
-// The same ranges as the window's entry rules, which live with the toolkit.
-inline constexpr std::array<Range, 7> Ranges{{{Entry::FCoefficient, 10000, 90000},
-                                              {Entry::Mass, 2, 99},
-                                              {Entry::Diameter, 1, 5},
-                                              {Entry::Ratio, 0.1, 5},
-                                              {Entry::TensileStrength, 90000, 273000},
-                                              {Entry::Obliquity, 0, 60},
-                                              {Entry::MeanDispersion, 0.1, 30}}};
-
-inline const Range& RangeOf(Entry field) {
-  for (const Range& range : Ranges)
-    if (range.Field == field) return range;
-  throw std::out_of_range("no range for this field");
-}
+inline const EntryField& FieldOf(Entry field) { return EntryFieldNumbered(static_cast<int>(field)); }
 
 // Any field's text at start-up, an entry field's or a result field's.
-inline std::string_view InitialText(int fieldNumber) {
-  for (const ControlDesign& control : Form1Controls)
-    if (control.Kind == ControlKind::Field && control.Number == fieldNumber) return control.Text;
-  throw std::out_of_range("no field with this number");
-}
+inline std::string_view InitialText(int fieldNumber) { return DesignOf(ControlKind::Field, fieldNumber).Text; }
 
 inline std::string_view InitialText(Entry field) { return InitialText(static_cast<int>(field)); }
 

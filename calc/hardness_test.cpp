@@ -41,7 +41,7 @@ TEST(TensileToBhn, EveryTablePointGivesItsOwnHardness) {
 // never given the 230 that is left for strengths beyond it, and the table
 // holds no point that the field would reject.
 TEST(TensileToBhn, TableSpansExactlyWhatTheTensileFieldAccepts) {
-  const entry_fields::Range& field = entry_fields::RangeOf(entry_fields::Entry::TensileStrength);
+  const EntryField& field = entry_fields::FieldOf(entry_fields::Entry::TensileStrength);
   EXPECT_EQ(TensileTable.front(), field.Min);
   EXPECT_EQ(TensileTable.back(), field.Max);
   for (int i = 0; i + 1 < HardnessPoints; ++i) EXPECT_LT(TensileTable[i], TensileTable[i + 1]) << i;
