@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "bit_cast.h"
 #include "extended.h"
 
 namespace orbisan {
@@ -116,7 +116,7 @@ class ToDoubleTest : public ::testing::TestWithParam<NarrowingCase> {};
 
 TEST_P(ToDoubleTest, RoundsOnceToNearestEven) {
   const NarrowingCase& c = GetParam();
-  EXPECT_EQ(Hex(std::bit_cast<std::uint64_t>(Extended::FromBits(c.extended).ToDouble()), 16), Hex(c.expected, 16));
+  EXPECT_EQ(Hex(BitCast<std::uint64_t>(Extended::FromBits(c.extended).ToDouble()), 16), Hex(c.expected, 16));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +151,7 @@ TEST_P(FromDoubleTest, IsExact) {
   const WideningCase& c = GetParam();
   const Extended x(c.value);
   EXPECT_EQ(Text(x.Bits()), Text(c.expected));
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(x.ToDouble()), std::bit_cast<std::uint64_t>(c.value)) << "the way back";
+  EXPECT_EQ(BitCast<std::uint64_t>(x.ToDouble()), BitCast<std::uint64_t>(c.value)) << "the way back";
 }
 
 INSTANTIATE_TEST_SUITE_P(

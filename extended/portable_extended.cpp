@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "bit_cast.h"
 #include "round_to_format.h"
 
 namespace orbisan {
@@ -133,7 +134,7 @@ uint64_t IntegerSquareRoot(UInt128 n) {
 }  // namespace
 
 PortableExtended::PortableExtended(double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
+  const auto bits = BitCast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<std::int64_t>((bits >> DoubleFractionBits) & DoubleMaxBiased);
   const uint64_t fraction = bits & DoubleFractionMask;
@@ -179,7 +180,7 @@ uint64_t NarrowedBits(PortableExtended x) {
 
 }  // namespace
 
-double PortableExtended::ToDouble() const { return std::bit_cast<double>(NarrowedBits(*this)); }
+double PortableExtended::ToDouble() const { return BitCast<double>(NarrowedBits(*this)); }
 
 PortableExtended operator+(PortableExtended a, PortableExtended b) {
   if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);

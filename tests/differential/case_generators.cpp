@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <string_view>
 #include <system_error>
 
+#include "bit_cast.h"
 #include "entry_fields.h"
 
 namespace orbisan::differential {
@@ -509,7 +510,7 @@ std::int32_t DecimalsNear(Rng& rng, std::int64_t tie_place) {
 double RandomFiniteBits(Rng& rng) {
   for (;;) {
     const std::uint64_t bits = rng.Bits();
-    const double value = std::bit_cast<double>(bits);
+    const double value = BitCast<double>(bits);
     if (std::isfinite(value)) return value;
   }
 }
@@ -729,7 +730,7 @@ UInt128 RoundToBits(UInt128 x, int kept) {
 
 std::uint64_t Significand(double normal) {
   constexpr std::uint64_t hidden = std::uint64_t{1} << 52;
-  return (std::bit_cast<std::uint64_t>(normal) & (hidden - 1)) | hidden;
+  return (BitCast<std::uint64_t>(normal) & (hidden - 1)) | hidden;
 }
 
 // For normal doubles whose product is normal the exponents play no part: only
@@ -747,7 +748,7 @@ bool RoundingTwiceDiffers(double a, double b) {
 }
 
 // The next double up from a positive finite one.
-double NextUp(double positive) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(positive) + 1); }
+double NextUp(double positive) { return BitCast<double>(BitCast<std::uint64_t>(positive) + 1); }
 
 // A decimal of up to max_places places in the field's range, as a typed text gives it.
 double TypedValue(Rng& rng, EntryTarget target, std::int64_t max_places) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +19,7 @@
 
 #include "arithmetic_fault.h"
 #include "ballistic_state.h"
+#include "bit_cast.h"
 #include "case_generators.h"
 #include "dispersion.h"
 #include "extended.h"
@@ -54,7 +54,7 @@ reference::Extended80 ToReference(Extended x) {
 }
 Extended FromReference(reference::Extended80 x) { return Extended::FromBits({x.SignExponent, x.Significand}); }
 std::string Bits(reference::Extended80 x) { return ExtendedText({x.SignExponent, x.Significand}); }
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(double a, double b) { return BitCast<std::uint64_t>(a) == BitCast<std::uint64_t>(b); }
 
 // The text as a C string literal; very long texts keep both ends.
 std::string Quoted(std::string_view text) {
@@ -369,7 +369,7 @@ TEST(DifferentialTest, ExtendedArithmeticAgreesWithTheReference) {
     const double expected = reference::NarrowToDouble(a);
     if (!SameBits(expected, narrowed))
       differences.Add(Join(" to double(", Bits(a), "): expected ", DoubleBits(expected), ", actual ", DoubleBits(narrowed)));
-    const double wide = std::bit_cast<double>(rng.Bits());
+    const double wide = BitCast<double>(rng.Bits());
     if (std::isfinite(wide)) check(Join("from double(", DoubleBits(wide), ")"), reference::Widen(wide), Extended(wide));
   }
   differences.Finish(cases);
