@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extended_math.h"
 
+// <cstdint> before <mpfr.h>: MPFR declares its uintmax_t functions, which
+// carry a 64-bit significand also where unsigned long has 32 bits
+// (WebAssembly), only after it.
+#include <cstdint>
+
 #include <mpfr.h>
 
 #include <optional>
@@ -11,7 +16,7 @@
 namespace orbisan {
 namespace {
 
-static_assert(sizeof(unsigned long) == 8, "a significand passes to MPFR as one unsigned long");
+static_assert(sizeof(std::uintmax_t) >= 8, "a significand passes to MPFR as one uintmax_t");
 
 constexpr mpfr_prec_t Precision = 64;
 // MPFR writes x = m * 2^e with 1/2 <= m < 1: the least subnormal, 2^-16445,
@@ -20,8 +25,8 @@ constexpr mpfr_exp_t Emin = -16444;
 constexpr mpfr_exp_t Emax = 16384;
 constexpr int MaxBiased = 0x7FFF;
 constexpr long SignificandOffset = 16383 + 63;
-constexpr unsigned long IntegerBit = 1UL << 63;
-constexpr unsigned long QuietBit = 1UL << 62;
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 
 // MPFR's exponent range is per thread; it is the extended format's only
 // while one of these lives.
@@ -50,7 +55,7 @@ bool IsInfinite(ExtendedBits x) { return (x.SignExponent & MaxBiased) == MaxBias
 void Load(mpfr_ptr target, ExtendedBits x) {
   const int biased = x.SignExponent & MaxBiased;
   const long exponent = (biased == 0 ? 1 : biased) - SignificandOffset;
-  mpfr_set_ui_2exp(target, x.Significand, exponent, MPFR_RNDN);
+  mpfr_set_uj_2exp(target, x.Significand, exponent, MPFR_RNDN);
   if ((x.SignExponent & 0x8000) != 0) mpfr_neg(target, target, MPFR_RNDN);
 }
 
@@ -64,11 +69,11 @@ ExtendedBits Store(mpfr_srcptr x) {
   if (biased >= 1) {
     mpfr_mul_2si(scaled, x, Precision - exponent, MPFR_RNDN);
     mpfr_abs(scaled, scaled, MPFR_RNDN);
-    return {static_cast<std::uint16_t>(sign | biased), mpfr_get_ui(scaled, MPFR_RNDN)};
+    return {static_cast<std::uint16_t>(sign | biased), static_cast<std::uint64_t>(mpfr_get_uj(scaled, MPFR_RNDN))};
   }
   mpfr_mul_2si(scaled, x, SignificandOffset - 1, MPFR_RNDN);
   mpfr_abs(scaled, scaled, MPFR_RNDN);
-  return {sign, mpfr_get_ui(scaled, MPFR_RNDN)};
+  return {sign, static_cast<std::uint64_t>(mpfr_get_uj(scaled, MPFR_RNDN))};
 }
 
 // |x| = significand * 2^exponent, and |x| in the series' fixed point,

@@ -4,10 +4,13 @@
 // demand sixteen times less over their whole domain, so that the bound has
 // room to spare.
 
+// <cstdint> before <mpfr.h>: MPFR declares its uintmax_t functions, which
+// carry 64 bits also where unsigned long has 32, only after it.
+#include <cstdint>
+
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
-#include <cstdint>
 #include <iostream>
 #include <random>
 #include <vector>
@@ -32,8 +35,8 @@ private:
 // The fixed-point number as an exact MPFR value.
 void Load(mpfr_ptr target, UInt128 fixed) {
   Real low;
-  mpfr_set_ui_2exp(target, static_cast<unsigned long>(fixed >> 64), 64 - FractionBits, MPFR_RNDN);
-  mpfr_set_ui_2exp(low, static_cast<unsigned long>(fixed), -FractionBits, MPFR_RNDN);
+  mpfr_set_uj_2exp(target, static_cast<std::uint64_t>(fixed >> 64), 64 - FractionBits, MPFR_RNDN);
+  mpfr_set_uj_2exp(low, static_cast<std::uint64_t>(fixed), -FractionBits, MPFR_RNDN);
   mpfr_add(target, target, low, MPFR_RNDN);
 }
 
