@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "integral_decimal.h"
 #include "number_text.h"
 #include "uint128.h"
 
@@ -25,10 +25,9 @@ public:
 
   void Append(char digit) { digits_[size_++] = digit; }
 
-  template <typename Number, typename... Format>
-  void AppendIntegerDigits(Number number, Format... format) {
-    const auto written = std::to_chars(digits_.data() + size_, digits_.data() + digits_.size(), number, format...);
-    size_ = static_cast<std::size_t>(written.ptr - digits_.data());
+  // Only at the start: the digits of the largest double fill most of the room.
+  void AppendIntegralDecimal(double whole) {
+    size_ = static_cast<std::size_t>(WriteIntegralDecimal(whole, digits_.data() + size_) - digits_.data());
   }
 
   void AppendZeros(std::size_t count) {
@@ -103,15 +102,9 @@ private:
 // significant digits above, 19 where they start with 10 to 15.
 DecimalDigits PreRound(double magnitude) {
   DecimalDigits digits;
-  double fraction = 0;
-  if (magnitude < 0x1p64) {
-    const auto whole = static_cast<std::uint64_t>(magnitude);
-    if (whole != 0) digits.AppendIntegerDigits(whole);
-    fraction = magnitude - static_cast<double>(whole);  // exact: the fraction of a double is a double
-  } else {
-    // Integral; with precision 0 the digits are the exact value.
-    digits.AppendIntegerDigits(magnitude, std::chars_format::fixed, 0);
-  }
+  const double whole = std::trunc(magnitude);
+  if (whole != 0) digits.AppendIntegralDecimal(whole);
+  const double fraction = magnitude - whole;  // exact: the fraction of a double is a double
   digits.MarkIntegerEnd();
 
   const auto integerCount = static_cast<std::ptrdiff_t>(digits.IntegerCount());
