@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mpfr_reference.h"
 
+#include "gmp_words.h"
 #include "number_grammar.h"
+
+// <cstdint> before <mpfr.h>: MPFR declares its uintmax_t functions, which
+// carry a 64-bit significand also where unsigned long has 32 bits, only
+// after it.
+#include <cstdint>
 
 #include <gmpxx.h>
 #include <mpfr.h>
@@ -9,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -106,7 +111,7 @@ Extended80 ToExtended80(mpfr_srcptr x) {
   }
   if (biased >= MaxBiased || mpz_sizeinbase(significand.get_mpz_t(), 2) > 64)
     throw std::logic_error("reference value not representable in the extended format");
-  return {static_cast<std::uint16_t>(sign | biased), static_cast<std::uint64_t>(significand.get_ui())};
+  return {static_cast<std::uint16_t>(sign | biased), LowUint64(significand)};
 }
 
 double ToDouble(mpfr_srcptr x) {
@@ -148,7 +153,7 @@ public:
         mpfr_set_nan(value_);
       return;
     }
-    mpfr_set_ui_2exp(value_, v.Significand, (biased == 0 ? 1 : biased) - SignificandOffset, MPFR_RNDN);
+    mpfr_set_uj_2exp(value_, v.Significand, (biased == 0 ? 1 : biased) - SignificandOffset, MPFR_RNDN);
     if (negative) mpfr_neg(value_, value_, MPFR_RNDN);
   }
   operator mpfr_srcptr() const { return value_; }
