@@ -10,10 +10,11 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
-#include <system_error>
 
 #include "bit_cast.h"
+#include "decimal_text.h"
 #include "entry_fields.h"
+#include "gmp_words.h"
 
 namespace orbisan::differential {
 
@@ -34,23 +35,11 @@ std::string IntegerText(std::int64_t n) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
 }
 
-std::string DoubleText(double x) {
-  char buffer[64];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
-}
+std::string DoubleText(double x) { return reference::ShortestText(x); }
 
-std::string DoubleText(double x, std::chars_format format, int precision) {
-  char buffer[512];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
-  return result.ec == std::errc() ? std::string(buffer, result.ptr) : DoubleText(x);
-}
-
-// The double nearest a decimal text, correctly rounded whatever the locale.
-double DoubleFrom(std::string_view text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
+// The double nearest a decimal text, correctly rounded whatever the locale;
+// 0 beyond the doubles' range.
+double DoubleFrom(std::string_view text) { return reference::ParseDouble(text).value_or(0); }
 
 std::string RandomDigits(Rng& rng, std::int64_t count, bool nonzero_first) {
   std::string digits;
@@ -158,7 +147,7 @@ constexpr BinaryFormat ExtendedFormat{64, -16445, 16320};
 
 mpz_class RandomSignificand(Rng& rng, int bits) {
   mpz_class value = 0;
-  for (int filled = 0; filled < bits; filled += 64) value = (value << 64) + mpz_class(static_cast<unsigned long>(rng.Bits()));
+  for (int filled = 0; filled < bits; filled += 64) value = (value << 64) + reference::MpzFromUint64(rng.Bits());
   const int excess = ((bits + 63) / 64) * 64 - bits;
   value >>= static_cast<mp_bitcnt_t>(excess);
   return value;
@@ -372,8 +361,8 @@ void AddFieldBoundTexts(std::vector<std::string>& texts, Rng& rng) {
     for (int steps = -3; steps <= 3; ++steps) {
       const double value = Neighbour(bound, steps);
       for (int precision : {14, 15, 16, 17, 18, 19, 20, 24}) {
-        texts.push_back(DoubleText(value, std::chars_format::scientific, precision));
-        texts.push_back(DoubleText(value, std::chars_format::fixed, precision + 4));
+        texts.push_back(reference::ScientificText(value, precision));
+        texts.push_back(reference::FixedText(value, precision + 4));
       }
       texts.push_back(DoubleText(value));
       texts.push_back(std::string("-").append(DoubleText(value)));

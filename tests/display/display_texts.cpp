@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ballistic_state.h"
+#include "decimal_text.h"
 #include "dispersion.h"
 #include "entry_fields.h"
 #include "hardness.h"
@@ -52,15 +53,8 @@ public:
   std::string Text(double min, double max) {
     const double unit = static_cast<double>(engine_() >> 11) * 0x1p-53;
     const double value = min + (max - min) * unit;
-    char buffer[64];
-    std::to_chars_result written{};
-    if (engine_() % 2 == 0) {
-      written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                              static_cast<int>(engine_() % 5));
-    } else {
-      written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    }
-    return std::string(buffer, written.ptr);
+    if (engine_() % 2 == 0) return reference::FixedText(value, static_cast<int>(engine_() % 5));
+    return reference::ShortestText(value);
   }
 
   std::uint64_t Below(std::uint64_t n) { return engine_() % n; }
