@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <string>
 
 #include "number_text.h"
@@ -21,7 +22,11 @@ TEST(NumberTexts, IgnoreTheProcessLocale) {
     }
   }
   if (chosen == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
-  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  // WebAssembly's C library accepts any locale name and keeps the point.
+  if (std::strcmp(std::localeconv()->decimal_point, ",") != 0) {
+    std::setlocale(LC_ALL, "C");
+    GTEST_SKIP() << chosen << " has no decimal comma in this C library";
+  }
 
   EXPECT_EQ(ParseReal("1.5").Value.ToDouble(), 1.5);
   EXPECT_EQ(ParseReal("1,5").ErrorPosition, 2);
