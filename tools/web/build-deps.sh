@@ -28,13 +28,13 @@ ensure_sources() {
 
 jobs=$(nproc)
 work="$prefix/src"
+# The builds' chatter goes to a log, shown only when a step fails.
+log="$prefix/build.log"
 rm -rf "$work" "$log"
 mkdir -p "$work"
 ensure_sources
 (cd "$work" && apt-get source -q --download-only gmp mpfr4 && dpkg-source -q -x gmp_*.dsc gmp && dpkg-source -q -x mpfr4_*.dsc mpfr)
 
-# The builds' chatter goes to a log, shown only when a step fails.
-log="$prefix/build.log"
 quietly() { "$@" >>"$log" 2>&1 || { tail -40 "$log" >&2; return 1; }; }
 
 # The same flags as the core: exceptions pass through GMP's C++ classes.
