@@ -8,7 +8,7 @@ PACKAGE_BUILD_DIR ?= build-package
 # that `make test` or `make check` already set up keeps its tests.
 CONFIGURE = [ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake --preset default -B $(BUILD_DIR)
 
-.PHONY: deps deps-product build run check test package dist bench arm64
+.PHONY: deps deps-product build run check test package dist bench arm64 web
 deps:
 	bash tools/install-deps.sh
 
@@ -49,3 +49,10 @@ bench: deps
 # and the program under qemu.
 arm64:
 	bash tools/arm64/run.sh
+
+# The calculator as one web page, build-web/web/orbisan.html, and the core's
+# tests for WebAssembly; GMP and MPFR for it are built from Debian's sources
+# the first time.
+web:
+	bash tools/install-deps.sh web
+	bash tools/web/build.sh

@@ -6,6 +6,7 @@
 #   ./dev.sh test    build and run every test
 #   ./dev.sh check   build and run the unit and window tests only
 #   ./dev.sh arm64   cross-build for arm64 and test it under qemu
+#   ./dev.sh web     build the web page (build-web/web/orbisan.html)
 set -eu
 cd "$(dirname "$0")"
 if ! command -v make >/dev/null 2>&1; then
