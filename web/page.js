@@ -4,7 +4,7 @@
 // passed to that form, whose outcome is drawn as the desktop window draws
 // it. The page holds no rule of its own beyond what a toolkit gives.
 
-/* global Module */
+/* global Module, getBinary, wasmBinaryFile */
 
 var OrbisanPage = (function () {
   'use strict';
@@ -341,5 +341,15 @@ var OrbisanPage = (function () {
   return { start: start, failed: failed };
 })();
 
+// The loader would fetch its inlined WebAssembly as a data: URL, which the
+// page's policy refuses, and log the refusal before it falls back to decoding
+// the text itself: the page has it decoded at once. getBinary and
+// wasmBinaryFile are the loader's own, defined by the time it calls this.
+Module['instantiateWasm'] = function (imports, receiveInstance) {
+  WebAssembly.instantiate(getBinary(wasmBinaryFile), imports).then(
+    function (result) { receiveInstance(result.instance, result.module); },
+    function (reason) { OrbisanPage.failed(String(reason)); });
+  return {};
+};
 Module['onRuntimeInitialized'] = function () { OrbisanPage.start(Module); };
 Module['onAbort'] = function (what) { OrbisanPage.failed(String(what)); };

@@ -6,7 +6,7 @@
 import { mkdtempSync, rmSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 export const Browsers = {
@@ -15,7 +15,7 @@ export const Browsers = {
 };
 
 export function loadModules(modulesDir) {
-  const require = createRequire(join(modulesDir, 'node_modules', 'index.js'));
+  const require = createRequire(join(resolve(modulesDir), 'node_modules', 'index.js'));
   return {
     puppeteer: require('puppeteer-core'),
     axeSource: readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'),
@@ -48,7 +48,7 @@ export async function launch(puppeteer, name) {
 }
 
 export function pageUrl(path) {
-  return pathToFileURL(path).href;
+  return pathToFileURL(resolve(path)).href;
 }
 
 // The page marks the moment its first field takes input.
