@@ -35,7 +35,8 @@ var OrbisanPage = (function () {
     var spans = design.controls.map(function (control) {
       var right = control.kind === 'label' ? labelRight(control, design.controls, design.clientWidth)
         : control.left + control.width;
-      return { left: control.left, right: right, top: control.top, bottom: control.top + control.height };
+      return { left: control.left, right: right, top: control.top, bottom: control.top + control.height,
+        label: control.kind === 'label' };
     });
     this.columns = lines([0, design.clientWidth].concat(spans.map(function (s) { return s.left; }),
       spans.map(function (s) { return s.right; })));
@@ -44,10 +45,20 @@ var OrbisanPage = (function () {
     this.spans = spans;
   }
 
-  Layout.prototype.columnTemplate = function () {
+  // A column that no field, button or group reaches is a gap between them;
+  // gapWeight below 1 gives the controls a larger share of a narrow screen.
+  Layout.prototype.columnTemplate = function (gapWeight) {
     var tracks = [];
-    for (var i = 1; i < this.columns.length; ++i) tracks.push('minmax(0, ' + (this.columns[i] - this.columns[i - 1]) + 'fr)');
+    for (var i = 1; i < this.columns.length; ++i) {
+      var width = this.columns[i] - this.columns[i - 1];
+      if (this.isGap(this.columns[i - 1], this.columns[i])) width *= gapWeight;
+      tracks.push('minmax(0, ' + width + 'fr)');
+    }
     return tracks.join(' ');
+  };
+
+  Layout.prototype.isGap = function (left, right) {
+    return !this.spans.some(function (span) { return !span.label && span.left < right && left < span.right; });
   };
 
   Layout.prototype.rowTemplate = function () {
@@ -80,7 +91,9 @@ var OrbisanPage = (function () {
     document.title = design.caption;
     document.querySelector('.caption').textContent = design.caption;
     var layout = new Layout(design);
-    form.style.gridTemplateColumns = layout.columnTemplate();
+    // The style sheet picks one for the screen's width.
+    form.style.setProperty('--columns', layout.columnTemplate(1));
+    form.style.setProperty('--narrow-columns', layout.columnTemplate(0.2));
     form.style.gridTemplateRows = layout.rowTemplate();
     var page = this;
     var elements = design.controls.map(function (control, index) {
@@ -343,10 +356,15 @@ var OrbisanPage = (function () {
 
 // The loader would fetch its inlined WebAssembly as a data: URL, which the
 // page's policy refuses, and log the refusal before it falls back to decoding
-// the text itself: the page has it decoded at once. getBinary and
+// the text itself: the page has it decoded at once. The build gzips the
+// binary (web/pack_page.mjs), and the browser unpacks it here. getBinary and
 // wasmBinaryFile are the loader's own, defined by the time it calls this.
 Module['instantiateWasm'] = function (imports, receiveInstance) {
-  WebAssembly.instantiate(getBinary(wasmBinaryFile), imports).then(
+  var inlined = getBinary(wasmBinaryFile);
+  var binary = inlined[0] === 0x1f && inlined[1] === 0x8b
+    ? new Response(new Blob([inlined]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
+    : Promise.resolve(inlined);
+  binary.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(
     function (result) { receiveInstance(result.instance, result.module); },
     function (reason) { OrbisanPage.failed(String(reason)); });
   return {};

@@ -36,22 +36,29 @@ function summary(values, unit, digits) {
     `min ${f(sorted[0])}, max ${f(sorted[sorted.length - 1])} (${sorted.length} samples)`;
 }
 
-// In the page: each key's time from its keydown event (the time the browser
-// stamped on it) to the moment after the page's input handler, with the
-// field's colour and the status line read back, which makes the browser
-// work out the new style; and the handler's own share, from the input event.
+// In the page: each key's time to the moment after the page's input
+// handler, with the field's colour and the status line read back, which
+// makes the browser work out the new style. Counted from the time the
+// browser stamped on the keydown event (the key's arrival, before it crossed
+// to the page's process), from the keydown event's dispatch in the page, and
+// from the input event: the handler's own share.
 async function installKeyClock(page) {
   await page.evaluate(() => {
-    const clock = { keyToDrawn: [], handler: [] };
-    let keyDown = 0;
-    document.addEventListener('keydown', (event) => { keyDown = event.timeStamp; }, true);
+    const clock = { keyToDrawn: [], dispatchToDrawn: [], handler: [] };
+    let keyStamp = 0;
+    let keyDispatch = 0;
+    document.addEventListener('keydown', (event) => {
+      keyStamp = event.timeStamp;
+      keyDispatch = performance.now();
+    }, true);
     let inputStart = 0;
-    document.addEventListener('input', (event) => { inputStart = performance.now(); }, true);
+    document.addEventListener('input', () => { inputStart = performance.now(); }, true);
     document.addEventListener('input', (event) => {
       getComputedStyle(event.target).backgroundColor;
       document.getElementById('status').textContent;
       const now = performance.now();
-      clock.keyToDrawn.push(now - keyDown);
+      clock.keyToDrawn.push(now - keyStamp);
+      clock.dispatchToDrawn.push(now - keyDispatch);
       clock.handler.push(now - inputStart);
     });
     globalThis.keyClock = clock;
@@ -63,6 +70,7 @@ const url = pageUrl(options.page);
 const session = await launch(puppeteer, 'chromium');
 const ready = [];
 const keyToDrawn = [];
+const dispatchToDrawn = [];
 const handler = [];
 try {
   for (let run = 0; run < runs; ++run) {
@@ -84,6 +92,7 @@ try {
     const clock = await page.evaluate(() => globalThis.keyClock);
     // The first two keys set the field up; the rest are measured.
     keyToDrawn.push(...clock.keyToDrawn.slice(2));
+    dispatchToDrawn.push(...clock.dispatchToDrawn.slice(2));
     handler.push(...clock.handler.slice(2));
     await page.close();
   }
@@ -98,4 +107,6 @@ console.log(`size: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} Ki
   `${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB) gzipped -9 (goals: 400 KB, 150 KB gzipped)`);
 console.log(`navigation to first field ready: ${summary(ready, 'ms', 1)} over ${runs} page loads (goal: 150 ms)`);
 console.log(`key event to colour and status line: ${summary(keyToDrawn, 'ms', 3)} (goal: 1 ms)`);
-console.log(`of which the input handler: ${summary(handler, 'ms', 3)}`);
+console.log(`  from the keydown's dispatch in the page: ${summary(dispatchToDrawn, 'ms', 3)}`);
+console.log(`  from the input event (the handler): ${summary(handler, 'ms', 3)}`);
+console.log('(the page clock ticks in steps of 0.1 ms)');
