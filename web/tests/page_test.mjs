@@ -289,9 +289,10 @@ test('a rejected value pasted from the clipboard, then undone and redone', async
 });
 
 test('a text outside Latin-1 is judged as the desktop judges it, and the field keeps it', async () => {
-  // Arabic-Indic digit five: no number of the rules, whatever it looks like.
-  await typeInto('mass', '1\u0665');
-  await expectField('mass', rejected('1\u0665', 'Error out of range (2-99).'));
+  // U+0135 is no digit, though its low byte is the code of "5": cut to a
+  // byte instead of judged as a character, "1\u0135" would pass as 15.
+  await typeInto('mass', '1\u0135');
+  await expectField('mass', rejected('1\u0135', 'Error out of range (2-99).'));
   await typeInto('mass', '\u00bd');
   await expectField('mass', rejected('\u00bd', 'Error out of range (2-99).'));
 });
