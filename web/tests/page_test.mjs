@@ -25,6 +25,10 @@ let session;
 let page;
 let requests;
 let errors;
+// The browser reports each refusal of the page's policy on the console; the
+// one test that provokes them says so.
+let refusalsExpected;
+const Refusal = /Content.Security.Policy|Fetch API cannot load/i;
 
 before(async () => {
   session = await launch(puppeteer, options.browser);
@@ -39,6 +43,7 @@ beforeEach(async () => {
   await page.setViewport({ width: 1024, height: 768 });
   requests = [];
   errors = [];
+  refusalsExpected = false;
   page.on('request', (request) => {
     if (request.url() !== url) requests.push(request.url());
   });
@@ -61,6 +66,7 @@ afterEach(async () => {
     return { cookie: document.cookie, stored };
   });
   await page.close();
+  if (refusalsExpected) errors = errors.filter((error) => !Refusal.test(error));
   assert.deepEqual(requests, [], 'the page asked the network');
   assert.deepEqual(errors, [], 'the page logged errors');
   assert.deepEqual(kept, { cookie: '', stored: 0 });
@@ -411,4 +417,22 @@ test('an input method composes freely and its committed text is judged once', { 
   await client.send('Input.insertText', { text: '100' });
   await expectField('mass', rejected('100', 'Error out of range (2-99).'));
   assert.equal(await spoken(), 'Error out of range (2-99).');
+});
+
+test('the page\'s policy refuses every request and every script but its own', async () => {
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+  assert.match(policy, /^default-src 'none';/);
+  assert.doesNotMatch(policy, /unsafe-inline|connect-src|https?:|data:/);
+  const refused = await page.evaluate(async () => {
+    // Not the page's own file: Firefox lets a file:// page read files beside
+    // it whatever its policy says; the page itself never asks.
+    const attempts = ['http://127.0.0.1:9/', 'https://127.0.0.1:9/', 'data:,x'];
+    const outcomes = await Promise.all(attempts.map((url) => fetch(url).then(() => 'fetched', () => 'refused')));
+    const script = document.createElement('script');
+    script.textContent = 'globalThis.injected = true;';
+    document.body.appendChild(script);
+    return { outcomes, injected: globalThis.injected === true };
+  });
+  assert.deepEqual(refused, { outcomes: ['refused', 'refused', 'refused'], injected: false });
+  refusalsExpected = true;
 });
