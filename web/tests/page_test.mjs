@@ -303,39 +303,49 @@ test('a text outside Latin-1 is judged as the desktop judges it, and the field k
   await expectField('mass', rejected('\u00bd', 'Error out of range (2-99).'));
 });
 
-test('1e400 opens the overflow box; afterwards the field keeps its text and the state its value', async () => {
-  // Every text on the way to 80000 is rejected, so no value changes.
-  await typeInto('tensile strength', '80000');
-  const before = 'Error out of range (90000-273000).';
-  await copyToClipboard('1e400');
-  await (await control('F(e/d,a)')).focus();
-  await selectAll();
-  await withControl('KeyV');
+// How the box is dismissed, and in which field the text faulted: the
+// tensile field's fault must leave the "BHN" field as it was too.
+const Overflows = [
+  { field: 'F(e/d,a)', dismiss: 'Enter on OK', keys: ['Enter'] },
+  { field: 'tensile strength', dismiss: 'Escape', keys: ['Escape'] },
+  { field: 'mass', dismiss: 'a click on OK', keys: [] },
+];
 
-  const box = await page.$('dialog');
-  const shown = await box.evaluate((dialog) => ({
-    open: dialog.open,
-    modal: dialog.matches(':modal'),
-    text: dialog.querySelector('p').textContent,
-    focusInBox: dialog.contains(document.activeElement),
-  }));
-  assert.deepEqual(shown, { open: true, modal: true, text: 'Floating point overflow.', focusInBox: true });
-  const named = await page.$('aria/orbisan[role="dialog"]');
-  assert.ok(named, 'the box is named by its caption for a screen reader');
-  assert.equal(await named.evaluate((dialog) => document.getElementById(dialog.getAttribute('aria-describedby')).textContent),
-    'Floating point overflow.', 'and described by its message');
-  await (await control('OK', 'button')).focus();
-  await page.keyboard.press('Enter');
+for (const { field, dismiss, keys } of Overflows) {
+  test(`1e400 pasted into ${field} opens the overflow box; after ${dismiss} the field keeps its text and the state its value`, async () => {
+    // "9" is rejected in e/d at once, with no accepted text on the way.
+    await typeInto('e/d', '9');
+    const before = 'Error out of range (0.1-5).';
+    await copyToClipboard('1e400');
+    await (await control(field)).focus();
+    await selectAll();
+    await withControl('KeyV');
 
-  assert.equal(await box.evaluate((dialog) => dialog.open), false);
-  const field = await fieldState('F(e/d,a)');
-  assert.equal(field.focused, true, 'the focus is back in the field');
-  await expectField('F(e/d,a)', accepted('1e400'));
-  assert.equal(await statusLine(), before, 'the status line is as it was before the change');
-  await expectField('tensile strength', rejected('80000', before));
-  await press('Run');
-  assert.equal(await text('VLimit'), '1517', 'Run computes with the previous F coefficient');
-});
+    const box = await page.$('dialog');
+    const shown = await box.evaluate((dialog) => ({
+      open: dialog.open,
+      modal: dialog.matches(':modal'),
+      text: dialog.querySelector('p').textContent,
+      focusOnOk: document.activeElement === dialog.querySelector('button'),
+    }));
+    assert.deepEqual(shown, { open: true, modal: true, text: 'Floating point overflow.', focusOnOk: true });
+    const named = await page.$('aria/orbisan[role="dialog"]');
+    assert.ok(named, 'the box is named by its caption for a screen reader');
+    assert.equal(await named.evaluate((dialog) => document.getElementById(dialog.getAttribute('aria-describedby')).textContent),
+      'Floating point overflow.', 'and described by its message');
+    if (keys.length === 0) await press('OK');
+    for (const key of keys) await page.keyboard.press(key);
+
+    assert.equal(await box.evaluate((dialog) => dialog.open), false);
+    assert.equal((await fieldState(field)).focused, true, 'the focus is back in the field');
+    await expectField(field, accepted('1e400'));
+    assert.equal(await statusLine(), before, 'the status line is as it was before the change');
+    await expectField('e/d', rejected('9', before));
+    assert.equal(await text('BHN'), '237');
+    await press('Run');
+    assert.equal(await text('VLimit'), '1517', 'Run computes with the previous values');
+  });
+}
 
 test('Tab visits the controls in the window\'s order', async () => {
   const order = [['F(e/d,a)', 'textbox'], ['mass', 'textbox'], ['diameter', 'textbox'], ['e/d', 'textbox'],
