@@ -8,7 +8,7 @@ PACKAGE_BUILD_DIR ?= build-package
 # that `make test` or `make check` already set up keeps its tests.
 CONFIGURE = [ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake --preset default -B $(BUILD_DIR)
 
-.PHONY: deps deps-product build run check test package dist bench arm64 web
+.PHONY: deps deps-product build run check test package dist bench arm64 web bench-web
 deps:
 	bash tools/install-deps.sh
 
@@ -35,11 +35,12 @@ package: deps-product
 	bash tools/install-deps.sh packaging release
 	bash tools/build-package.sh $(PACKAGE_BUILD_DIR)
 
-# The release tarball of the last commit, orbisan-<version>.tar.gz.
-dist: deps-product
+# The release tarball of the last commit, orbisan-<version>.tar.gz, and the
+# web page beside it, orbisan-<version>.html.
+dist: deps-product web
 	bash tools/install-deps.sh release
 	$(CONFIGURE)
-	cmake --build $(BUILD_DIR) --target dist
+	ORBISAN_PAGE=$(CURDIR)/build-web/web/orbisan.html cmake --build $(BUILD_DIR) --target dist
 
 bench: deps
 	bash bench/run.sh
@@ -56,3 +57,7 @@ arm64:
 web:
 	bash tools/install-deps.sh web
 	bash tools/web/build.sh
+
+# The page's speed and size in headless Chromium from file://.
+bench-web: web
+	bash bench/web/run.sh

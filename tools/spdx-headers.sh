@@ -7,7 +7,8 @@
 #
 # Counted: C and C++ sources and headers (.c .cpp .h), CMake files
 # (CMakeLists.txt, .cmake), shell and Python scripts (.sh .py), the Makefile,
-# and every other file that starts with #! (dev.sh, .ci/run). Not counted:
+# the web page's script, style and HTML (.js .mjs .css .html), and every
+# other file that starts with #! (dev.sh, .ci/run). Not counted:
 # data and documents (images, the fuzz corpus and dictionary, the desktop
 # entry, the AppStream, changelog and manual page templates, Markdown, the
 # dependency lists) and generated files, which stay in build folders.
@@ -43,15 +44,17 @@ while IFS= read -r file; do
   first= second=
   { IFS= read -r first || true; IFS= read -r second || true; } <"$file" 2>/dev/null
   # The comment that starts the line in this file; none if it is not counted.
-  comment=
+  comment= closing=
   case $file in
     fuzz/corpus/*) ;;
-    *.c | *.cpp | *.h) comment=// ;;
+    *.c | *.cpp | *.h | *.js | *.mjs) comment=// ;;
+    *.css) comment='/*' closing=' */' ;;
+    *.html) comment='<!--' closing=' -->' ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py | Makefile) comment=# ;;
     *) [[ $first != '#!'* ]] || comment=# ;;
   esac
   [ -n "$comment" ] || continue
-  line="$comment $tag"
+  line="$comment $tag$closing"
   at=1 found=$first
   if [[ $first == '#!'* ]]; then at=2 found=$second; fi
   [ "$found" != "$line" ] || continue

@@ -28,17 +28,21 @@ ensure_sources() {
 
 jobs=$(nproc)
 work="$prefix/src"
-# The builds' chatter goes to a log, shown only when a step fails.
 log="$prefix/build.log"
 rm -rf "$work" "$log"
 mkdir -p "$work"
 ensure_sources
 (cd "$work" && apt-get source -q --download-only gmp mpfr4 && dpkg-source -q -x gmp_*.dsc gmp && dpkg-source -q -x mpfr4_*.dsc mpfr)
 
+# The builds' chatter goes to a log, shown only when a step fails.
 quietly() { "$@" >>"$log" 2>&1 || { tail -40 "$log" >&2; return 1; }; }
 
-# The same flags as the core: exceptions pass through GMP's C++ classes.
-export CFLAGS="-O2" CXXFLAGS="-O2 -fexceptions"
+# Exceptions pass through GMP's C++ classes, as through the core. Optimised
+# for size: the page carries both libraries' code, two thirds of it, and the
+# core asks MPFR for a few hundred bits at most, where GMP's FFT
+# multiplication never starts. Without both the page misses its size goal
+# (150 KB gzipped); the results are the same bits.
+export CFLAGS="-Os" CXXFLAGS="-Os -fexceptions"
 echo "-- GMP for WebAssembly"
 cd "$work/gmp"
 # Debian's source leaves out the manual, but configure still names its folder.
@@ -46,7 +50,7 @@ if [ ! -f doc/Makefile.in ]; then
   mkdir -p doc
   printf 'all install install-data install-exec uninstall check installcheck clean distclean mostlyclean maintainer-clean info dvi pdf ps html tags ctags distdir:\n' >doc/Makefile.in
 fi
-quietly emconfigure ./configure --host=none --prefix="$prefix" --disable-assembly --disable-shared --enable-cxx ABI=standard
+quietly emconfigure ./configure --host=none --prefix="$prefix" --disable-assembly --disable-shared --enable-cxx --disable-fft ABI=standard
 quietly emmake make -j"$jobs"
 quietly emmake make install
 

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's speed and size in headless Chromium from file://: the time from
+// navigation to the first field ready for input, the time from a key event
+// to the field's colour and the status line drawn anew, and the page's size
+// plain and gzipped. Each time is taken over repeated runs and reported as
+// median and spread; figures are only worth quoting from a quiet machine.
+//   node page_bench.mjs --page orbisan.html --modules DIR [--runs 21] [--keys 200]
+import { readFileSync } from 'node:fs';
+import { parseArgs } from 'node:util';
+import { gzipSync } from 'node:zlib';
+
+import { launch, loadModules, openPage, pageUrl } from '../../web/tests/browser.mjs';
+
+const { values: options } = parseArgs({
+  options: {
+    page: { type: 'string' },
+    modules: { type: 'string' },
+    runs: { type: 'string', default: '21' },
+    keys: { type: 'string', default: '200' },
+  },
+});
+const runs = Number(options.runs);
+const keys = Number(options.keys);
+
+function quantile(sorted, q) {
+  const at = (sorted.length - 1) * q;
+  const low = Math.floor(at);
+  const high = Math.ceil(at);
+  return sorted[low] + (sorted[high] - sorted[low]) * (at - low);
+}
+
+function summary(values, unit, digits) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const f = (v) => v.toFixed(digits);
+  return `median ${f(quantile(sorted, 0.5))} ${unit}, p10 ${f(quantile(sorted, 0.1))}, p90 ${f(quantile(sorted, 0.9))}, ` +
+    `min ${f(sorted[0])}, max ${f(sorted[sorted.length - 1])} (${sorted.length} samples)`;
+}
+
+// In the page: each key's time to the moment after the page's input
+// handler, with the field's colour and the status line read back, which
+// makes the browser work out the new style. Counted from the time the
+// browser stamped on the keydown event (the key's arrival, before it crossed
+// to the page's process), from the keydown event's dispatch in the page, and
+// from the input event: the handler's own share.
+async function installKeyClock(page) {
+  await page.evaluate(() => {
+    const clock = { keyToDrawn: [], dispatchToDrawn: [], handler: [] };
+    let keyStamp = 0;
+    let keyDispatch = 0;
+    document.addEventListener('keydown', (event) => {
+      keyStamp = event.timeStamp;
+      keyDispatch = performance.now();
+    }, true);
+    let inputStart = 0;
+    document.addEventListener('input', () => { inputStart = performance.now(); }, true);
+    document.addEventListener('input', (event) => {
+      getComputedStyle(event.target).backgroundColor;
+      document.getElementById('status').textContent;
+      const now = performance.now();
+      clock.keyToDrawn.push(now - keyStamp);
+      clock.dispatchToDrawn.push(now - keyDispatch);
+      clock.handler.push(now - inputStart);
+    });
+    globalThis.keyClock = clock;
+  });
+}
+
+const { puppeteer } = loadModules(options.modules);
+const url = pageUrl(options.page);
+const session = await launch(puppeteer, 'chromium');
+const ready = [];
+const keyToDrawn = [];
+const dispatchToDrawn = [];
+const handler = [];
+try {
+  for (let run = 0; run < runs; ++run) {
+    const page = await session.browser.newPage();
+    await openPage(page, url);
+    ready.push(await page.evaluate(() => performance.getEntriesByName('orbisan-ready')[0].startTime));
+    await installKeyClock(page);
+    const mass = await page.$('aria/mass[role="textbox"]');
+    await mass.focus();
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('10');
+    // Each pair turns the field silver with a message, then back.
+    for (let key = 0; key < keys; key += 2) {
+      await page.keyboard.press('Digit0');
+      await page.keyboard.press('Backspace');
+    }
+    const clock = await page.evaluate(() => globalThis.keyClock);
+    // The first two keys set the field up; the rest are measured.
+    keyToDrawn.push(...clock.keyToDrawn.slice(2));
+    dispatchToDrawn.push(...clock.dispatchToDrawn.slice(2));
+    handler.push(...clock.handler.slice(2));
+    await page.close();
+  }
+} finally {
+  await session.close();
+}
+
+const bytes = readFileSync(options.page);
+const gzipped = gzipSync(bytes, { level: 9 }).length;
+console.log(`page: ${options.page}`);
+console.log(`size: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} KiB) plain, ` +
+  `${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB) gzipped -9 (goals: 400 KB, 150 KB gzipped)`);
+console.log(`navigation to first field ready: ${summary(ready, 'ms', 1)} over ${runs} page loads (goal: 150 ms)`);
+console.log(`key event to colour and status line: ${summary(keyToDrawn, 'ms', 3)} (goal: 1 ms)`);
+console.log(`  from the keydown's dispatch in the page: ${summary(dispatchToDrawn, 'ms', 3)}`);
+console.log(`  from the input event (the handler): ${summary(handler, 'ms', 3)}`);
+console.log('(the page clock ticks in steps of 0.1 ms)');

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Packs the WebAssembly that emcc inlined into the page as base64 of the raw
+// binary: the same text again, of the binary gzipped, a third of the size.
+// The page's loader sees the gzip header and unpacks it in the browser. The
+// same input gives the same page, byte for byte: the gzip header carries no
+// time or name, and the compression is fixed.
+// Then the page's security policy is narrowed from any inline script and
+// style to exactly the page's own one script and one style, by their hashes.
+//   node pack_page.mjs PAGE.html
+import { createHash } from 'node:crypto';
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+
+const [page] = process.argv.slice(2);
+
+function onlyOne(html, element) {
+  const found = [...html.matchAll(new RegExp(`<${element}>([\\s\\S]*?)</${element}>`, 'g'))];
+  if (found.length !== 1) throw new Error(`${page}: ${found.length} inline ${element} elements, where one was expected`);
+  return `'sha256-${createHash('sha256').update(found[0][1], 'utf8').digest('base64')}'`;
+}
+
+function allowOnly(html) {
+  const policy = /script-src 'unsafe-inline' ([^;"]*); style-src 'unsafe-inline'/;
+  if (!policy.test(html)) throw new Error(`${page}: no policy that allows inline script and style`);
+  return html.replace(policy, `script-src ${onlyOne(html, 'script')} $1; style-src ${onlyOne(html, 'style')}`);
+}
+const prefix = 'data:application/octet-stream;base64,';
+const html = readFileSync(page, 'utf8');
+const found = [...html.matchAll(/"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/g)];
+if (found.length !== 1) throw new Error(`${page}: ${found.length} inlined binaries, where one was expected`);
+const binary = Buffer.from(found[0][1], 'base64');
+if (binary[0] === 0x1f && binary[1] === 0x8b) {
+  console.log(`pack_page: ${page} is packed already`);
+  process.exit(0);
+}
+const packed = gzipSync(binary, { level: 9, memLevel: 9 }).toString('base64');
+const result = allowOnly(html.slice(0, found[0].index) + `"${prefix}${packed}"` + html.slice(found[0].index + found[0][0].length));
+writeFileSync(`${page}.packing`, result);
+renameSync(`${page}.packing`, page);
+console.log(`pack_page: ${page}: WebAssembly ${binary.length} bytes, gzipped and inlined as ${packed.length} characters`);

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+namespace orbisan {
+
+// The number rules read single-byte text, and a browser hands over UTF-16.
+// As in the desktop window, every UTF-16 unit becomes exactly one byte, so
+// that a text keeps its length in characters: a unit up to U+00FF becomes
+// that byte, any other (a surrogate half too) becomes '?', which no number
+// accepts.
+std::string SingleByteText(const std::u16string& text);
+
+// The model's bytes back as the characters U+0000 to U+00FF they stand for.
+std::u16string PageText(const std::string& bytes);
+
+}  // namespace orbisan

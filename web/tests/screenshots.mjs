@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Takes the README's pictures of the page in headless Chromium: at 1024x768
+// after Run and Compute, and at 360x640, a phone's width, with a rejected
+// mass. The page comes from file://, as a double-click opens it.
+//   node screenshots.mjs --page orbisan.html --modules DIR --out docs
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+
+import { launch, loadModules, openPage, pageUrl } from './browser.mjs';
+
+const { values: options } = parseArgs({
+  options: { page: { type: 'string' }, modules: { type: 'string' }, out: { type: 'string' } },
+});
+const { puppeteer } = loadModules(options.modules);
+const session = await launch(puppeteer, 'chromium');
+
+async function typeInto(page, name, text) {
+  await (await page.$(`aria/${name}[role="textbox"]`)).focus();
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.type(text);
+}
+
+const Shots = [
+  {
+    file: 'page-1024.png',
+    viewport: { width: 1024, height: 768 },
+    act: async (page) => {
+      await (await page.$('aria/Run[role="button"]')).click();
+      await (await page.$('aria/Minutes[role="radio"]')).click();
+      await (await page.$('aria/Compute[role="button"]')).click();
+      await (await page.$('aria/mass[role="textbox"]')).focus();
+    },
+  },
+  {
+    file: 'page-360.png',
+    viewport: { width: 360, height: 640 },
+    act: async (page) => {
+      await typeInto(page, 'mass', '100');
+    },
+  },
+];
+
+try {
+  for (const { file, viewport, act } of Shots) {
+    const page = await session.browser.newPage();
+    await page.setViewport(viewport);
+    await openPage(page, pageUrl(options.page));
+    await act(page);
+    await page.screenshot({ path: join(options.out, file) });
+    console.log(join(options.out, file));
+    await page.close();
+  }
+} finally {
+  await session.close();
+}
