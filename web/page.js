@@ -6,6 +6,10 @@
 
 /* global Module, getBinary, wasmBinaryFile */
 
+// The page marks its phases for the benchmark: its script starts, its
+// WebAssembly is ready to run, its first field takes input.
+performance.mark('orbisan-script');
+
 var OrbisanPage = (function () {
   'use strict';
 
@@ -360,12 +364,19 @@ var OrbisanPage = (function () {
 // binary (web/pack_page.mjs), and the browser unpacks it here. getBinary and
 // wasmBinaryFile are the loader's own, defined by the time it calls this.
 Module['instantiateWasm'] = function (imports, receiveInstance) {
-  var inlined = getBinary(wasmBinaryFile);
+  // A browser's own base64 decoder, where it has one, takes a fraction of the
+  // loader's loop over the characters.
+  var inlined = typeof Uint8Array.fromBase64 === 'function'
+    ? Uint8Array.fromBase64(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1))
+    : getBinary(wasmBinaryFile);
   var binary = inlined[0] === 0x1f && inlined[1] === 0x8b
     ? new Response(new Blob([inlined]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
     : Promise.resolve(inlined);
   binary.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(
-    function (result) { receiveInstance(result.instance, result.module); },
+    function (result) {
+      performance.mark('orbisan-instantiated');
+      receiveInstance(result.instance, result.module);
+    },
     function (reason) { OrbisanPage.failed(String(reason)); });
   return {};
 };

@@ -69,6 +69,11 @@ const { puppeteer } = loadModules(options.modules);
 const url = pageUrl(options.page);
 const session = await launch(puppeteer, 'chromium');
 const ready = [];
+// Where the time to the first field goes: until the page's script starts
+// (the browser's own navigation and the parsing of the page), until its
+// WebAssembly is decoded, unpacked and instantiated, and until the form is
+// built from the design rows and the first field focused.
+const phases = { script: [], instantiated: [], built: [] };
 const keyToDrawn = [];
 const dispatchToDrawn = [];
 const handler = [];
@@ -76,7 +81,13 @@ try {
   for (let run = 0; run < runs; ++run) {
     const page = await session.browser.newPage();
     await openPage(page, url);
-    ready.push(await page.evaluate(() => performance.getEntriesByName('orbisan-ready')[0].startTime));
+    const marks = await page.evaluate(() =>
+      Object.fromEntries(['orbisan-script', 'orbisan-instantiated', 'orbisan-ready'].map((name) =>
+        [name, performance.getEntriesByName(name)[0].startTime])));
+    ready.push(marks['orbisan-ready']);
+    phases.script.push(marks['orbisan-script']);
+    phases.instantiated.push(marks['orbisan-instantiated'] - marks['orbisan-script']);
+    phases.built.push(marks['orbisan-ready'] - marks['orbisan-instantiated']);
     await installKeyClock(page);
     const mass = await page.$('aria/mass[role="textbox"]');
     await mass.focus();
@@ -106,6 +117,9 @@ console.log(`page: ${options.page}`);
 console.log(`size: ${bytes.length} bytes (${(bytes.length / 1024).toFixed(1)} KiB) plain, ` +
   `${gzipped} bytes (${(gzipped / 1024).toFixed(1)} KiB) gzipped -9 (goals: 400 KB, 150 KB gzipped)`);
 console.log(`navigation to first field ready: ${summary(ready, 'ms', 1)} over ${runs} page loads (goal: 150 ms)`);
+console.log(`  navigation to the page's script: ${summary(phases.script, 'ms', 1)}`);
+console.log(`  script to WebAssembly instantiated: ${summary(phases.instantiated, 'ms', 1)}`);
+console.log(`  instantiated to first field ready: ${summary(phases.built, 'ms', 1)}`);
 console.log(`key event to colour and status line: ${summary(keyToDrawn, 'ms', 3)} (goal: 1 ms)`);
 console.log(`  from the keydown's dispatch in the page: ${summary(dispatchToDrawn, 'ms', 3)}`);
 console.log(`  from the input event (the handler): ${summary(handler, 'ms', 3)}`);
