@@ -68,3 +68,17 @@ if [ "$functions" -lt 12 ] || [ "$short" -ne 0 ] || [ "$differing" -ne 0 ]; then
 fi
 echo "47-web: differential test under node: $functions functions, each at least $least_cases cases, 0 differences"
 step_time "differential test"
+
+echo "-- the page built again in another folder, byte for byte the same"
+again=$(mktemp -d)
+trap 'rm -rf "$again" "$native_texts" "$web_texts" "$differential_log"' EXIT
+# GMP and MPFR as the first build has them: the same libraries, built once.
+deps=$(sed -n 's/^ORBISAN_WEB_DEPS:PATH=//p' "$web/CMakeCache.txt")
+cmake -S "$root" --preset web -B "$again" -DORBISAN_WEB_DEPS="$deps" -DORBISAN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$again" -j2 --target orbisan_page >/dev/null
+if ! cmp "$web/web/orbisan.html" "$again/web/orbisan.html"; then
+  echo "47-web: two builds of one commit give different pages" >&2
+  exit 1
+fi
+echo "47-web: the page, $(wc -c <"$web/web/orbisan.html") bytes, is the same from two build folders"
+step_time "page built again"
