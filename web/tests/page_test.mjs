@@ -402,15 +402,21 @@ const AxeStates = [
 ];
 
 for (const { name, prepare } of AxeStates) {
-  test(`axe-core finds no violation ${name}`, async () => {
+  test(`axe-core finds no violation ${name}`, async (t) => {
     await prepare();
     await page.evaluate(axeSource);
-    const violations = await page.evaluate(async () => {
+    const { violations, summary } = await page.evaluate(async () => {
       const results = await globalThis.axe.run(document, {
         runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
       });
-      return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+      return {
+        violations: results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+        summary: `axe-core ${results.testEngine.version}: ${results.violations.length} violations, ` +
+          `${results.passes.length} rules passed, ${results.incomplete.length} incomplete`,
+      };
     });
+    // What the rules found, in the log, for a reader who wants more than "ok".
+    t.diagnostic(summary);
     assert.deepEqual(violations, []);
   });
 }
