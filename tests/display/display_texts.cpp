@@ -53,8 +53,8 @@ public:
   std::string Text(double min, double max) {
     const double unit = static_cast<double>(engine_() >> 11) * 0x1p-53;
     const double value = min + (max - min) * unit;
-    if (engine_() % 2 == 0) return reference::FixedText(value, static_cast<int>(engine_() % 5));
-    return reference::ShortestText(value);
+    if (engine_() % 2 == 0) return reference::QuickFixedText(value, static_cast<int>(engine_() % 5));
+    return reference::QuickShortestText(value);
   }
 
   std::uint64_t Below(std::uint64_t n) { return engine_() % n; }

@@ -219,4 +219,19 @@ std::optional<double> ParseDouble(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
+#if defined(__cpp_lib_to_chars)
+std::string QuickShortestText(double x) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+}
+
+std::string QuickFixedText(double x, int places) {
+  char buffer[400];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, places).ptr);
+}
+#else
+std::string QuickShortestText(double x) { return ShortestText(x); }
+std::string QuickFixedText(double x, int places) { return FixedText(x, places); }
+#endif
+
 }  // namespace orbisan::reference

@@ -25,6 +25,14 @@ std::string FixedText(double x, int places);
 // with an exponent of at least two digits: "1.50e+02".
 std::string ScientificText(double x, int places);
 
+// ShortestText and FixedText again, through the standard library where it
+// converts floating-point numbers and through them where it does not. The
+// standard library is many times quicker, which counts for the millions of
+// display texts run under an emulator; DecimalText.AgreesWithTheStandardLibrary
+// shows that both ways write the same texts.
+std::string QuickShortestText(double x);
+std::string QuickFixedText(double x, int places);
+
 // The double nearest a text of the form [-]digits[.digits][(e|E)[+|-]digits],
 // ties to even; nothing when the text has another form or its value lies
 // beyond the doubles or rounds to zero without being zero.
