@@ -68,10 +68,21 @@ def check_focus_and_fault(window, app, frame):
     wait_for("status line untouched by the fault", window.status_texts, ["Error out of range (10000-90000)."])
 
 
-def close_by_its_button(window):
+def close_by_its_button(window, proc):
+    """Clicks the close button as a hand does, once more if the program is
+    still running a few seconds later: under load, weston on the X server
+    now and then passes the pointer's arrival on the button after the click,
+    and the decoration takes a click only on a button it knows the pointer
+    is over. A click that never closes the window still fails."""
     x = window.offset[0] + CLIENT_SIZE[0] + CLOSE_BUTTON_FROM_TOP_RIGHT[0]
     y = window.offset[1] + CLOSE_BUTTON_FROM_TOP_RIGHT[1]
-    xdotool("mousemove", str(x), str(y), "sleep", "0.2", "click", "1")
+    for _ in range(3):
+        xdotool("mousemove", str(x - 4), str(y), "sleep", "0.3", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1")
+        try:
+            proc.wait(timeout=5)
+            return
+        except subprocess.TimeoutExpired:
+            pass
 
 
 def main(program, artefacts):
@@ -79,7 +90,7 @@ def main(program, artefacts):
         window = WaylandWindow(app, artefacts)
         window.reference = window.steady_shot()
         check_focus_and_fault(window, app, frame)
-        close_by_its_button(window)
+        close_by_its_button(window, proc)
         expect_clean_exit(proc, "its close button was clicked", timeout=20)
     print("Wayland seat test passed: focus at start-up and back after the overflow box, "
           "typed 1e400, closed by its button with exit code 0")

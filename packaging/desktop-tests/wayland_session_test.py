@@ -24,6 +24,7 @@ import glob
 import os
 import shutil
 import subprocess
+import sysconfig
 import sys
 import tempfile
 
@@ -264,6 +265,13 @@ def start_program(program, artefacts):
         # commas, which a checkout's path may hold.
         suppressions = 'suppressions="%s"' % WAYLAND_LEAKS
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), suppressions]))
+        # Qt's EGL integration unloads Mesa's driver before the leak check
+        # runs, which then cannot name the driver's own allocations, nor
+        # leave them out: preloaded, the driver stays mapped to the end.
+        driver = "/usr/lib/%s/dri/swrast_dri.so" % sysconfig.get_config_var("MULTIARCH")
+        if os.path.exists(driver):
+            env["LD_PRELOAD"] = " ".join(filter(None, [env.get("LD_PRELOAD"), driver]))
+            env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
     with open(os.path.join(artefacts, "orbisan-wayland.log"), "w") as log:
         proc = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
     app = wait_for("application in the accessibility tree",
