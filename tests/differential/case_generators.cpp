@@ -342,12 +342,6 @@ const std::vector<std::string>& FieldBoundTexts() {
   return bounds;
 }
 
-mpz_class PowerOfTen(int n) {
-  mpz_class power;
-  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(n));
-  return power;
-}
-
 // "0.1" as 1 * 10^-1.
 Decimal PlainDecimal(const std::string& text) {
   const auto point = text.find('.');
@@ -383,7 +377,7 @@ void AddFieldBoundTexts(std::vector<std::string>& texts, Rng& rng) {
     const Decimal plain = PlainDecimal(bound_text);
     for (int places = 8; places <= 24; ++places) {
       mpz_class scaled(plain.Digits);
-      scaled *= PowerOfTen(places);
+      scaled *= reference::PowerOfTen(places);
       for (int hair : {-5, -1, 1, 5})
         if (scaled + hair >= 0)
           texts.push_back(Render(rng, Decimal{mpz_class(scaled + hair).get_str(), plain.Exponent - places}, false));

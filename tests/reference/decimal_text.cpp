@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decimal_text.h"
 
+#include "gmp_words.h"
+
 #include <gmpxx.h>
 #include <mpfr.h>
 
@@ -30,12 +32,6 @@ private:
   mpfr_exp_t savedMin_;
   mpfr_exp_t savedMax_;
 };
-
-mpz_class PowerOfTen(long n) {
-  mpz_class power;
-  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(n));
-  return power;
-}
 
 // digits * 10^exponent rounded once to a double, subnormals included.
 double NearestDouble(const mpz_class& digits, long exponent) {

@@ -26,4 +26,11 @@ inline std::uint64_t LowUint64(const mpz_class& value) {
   return highWord << 32 | lowWord;
 }
 
+// 10^n, for n >= 0.
+inline mpz_class PowerOfTen(long n) {
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(n));
+  return power;
+}
+
 }  // namespace orbisan::reference

@@ -252,12 +252,6 @@ ParseOutcome ParseReal(std::string_view text) {
 
 namespace {
 
-mpz_class PowerOfTen(long n) {
-  mpz_class power;
-  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(n));
-  return power;
-}
-
 // A non-negative double as mantissa * 2^exponent, both exact.
 struct ExactBinary {
   mpz_class Mantissa;
