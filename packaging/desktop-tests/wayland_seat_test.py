@@ -73,16 +73,20 @@ def close_by_its_button(window, proc):
     still running a few seconds later: under load, weston on the X server
     now and then passes the pointer's arrival on the button after the click,
     and the decoration takes a click only on a button it knows the pointer
-    is over. A click that never closes the window still fails."""
+    is over. A click that never closes the window still fails. Returns the
+    number of clicks, which the log keeps: a second one is worth knowing."""
     x = window.offset[0] + CLIENT_SIZE[0] + CLOSE_BUTTON_FROM_TOP_RIGHT[0]
     y = window.offset[1] + CLOSE_BUTTON_FROM_TOP_RIGHT[1]
-    for _ in range(3):
+    clicks = 0
+    while clicks < 3:
         xdotool("mousemove", str(x - 4), str(y), "sleep", "0.3", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1")
+        clicks += 1
         try:
             proc.wait(timeout=5)
-            return
+            break
         except subprocess.TimeoutExpired:
             pass
+    return clicks
 
 
 def main(program, artefacts):
@@ -90,10 +94,10 @@ def main(program, artefacts):
         window = WaylandWindow(app, artefacts)
         window.reference = window.steady_shot()
         check_focus_and_fault(window, app, frame)
-        close_by_its_button(window, proc)
+        clicks = close_by_its_button(window, proc)
         expect_clean_exit(proc, "its close button was clicked", timeout=20)
     print("Wayland seat test passed: focus at start-up and back after the overflow box, "
-          "typed 1e400, closed by its button with exit code 0")
+          f"typed 1e400, closed by its button ({clicks} click{'s' if clicks > 1 else ''}) with exit code 0")
 
 
 if __name__ == "__main__":
