@@ -358,6 +358,37 @@ var OrbisanPage = (function () {
   return { start: start, failed: failed };
 })();
 
+// The browser's own gzip decoder, written to and read from directly: the
+// same bytes passed through a Blob and a Response took several times as long
+// to arrive, a third of the page's start-up. A fault in the data rejects the
+// read, which the caller reports; the writer's own promises reject with it.
+function gunzip(packed) {
+  var stream = new DecompressionStream('gzip');
+  var writer = stream.writable.getWriter();
+  writer.write(packed).catch(function () {});
+  writer.close().catch(function () {});
+  var reader = stream.readable.getReader();
+  var chunks = [];
+  var length = 0;
+  function readRest() {
+    return reader.read().then(function (chunk) {
+      if (!chunk.done) {
+        chunks.push(chunk.value);
+        length += chunk.value.length;
+        return readRest();
+      }
+      var bytes = new Uint8Array(length);
+      var at = 0;
+      chunks.forEach(function (part) {
+        bytes.set(part, at);
+        at += part.length;
+      });
+      return bytes;
+    });
+  }
+  return readRest();
+}
+
 // The loader would fetch its inlined WebAssembly as a data: URL, which the
 // page's policy refuses, and log the refusal before it falls back to decoding
 // the text itself: the page has it decoded at once. The build gzips the
@@ -369,9 +400,7 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
   var inlined = typeof Uint8Array.fromBase64 === 'function'
     ? Uint8Array.fromBase64(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1))
     : getBinary(wasmBinaryFile);
-  var binary = inlined[0] === 0x1f && inlined[1] === 0x8b
-    ? new Response(new Blob([inlined]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
-    : Promise.resolve(inlined);
+  var binary = inlined[0] === 0x1f && inlined[1] === 0x8b ? gunzip(inlined) : Promise.resolve(inlined);
   binary.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(
     function (result) {
       performance.mark('orbisan-instantiated');
