@@ -5,7 +5,9 @@
 // plain and gzipped. Each time is taken over repeated runs and reported as
 // median and spread; figures are only worth quoting from a quiet machine.
 //   node page_bench.mjs --page orbisan.html --modules DIR [--runs 21] [--keys 200]
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 
@@ -65,8 +67,39 @@ async function installKeyClock(page) {
   });
 }
 
+// What the browser takes by itself, for scale: a page with one labelled
+// field and no script but one that focuses it and marks it ready, measured
+// the same way. No page can be quicker than this one on the same machine.
+const bareHtml = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Bare</title></head>
+<body><label for="field">mass</label> <input id="field" value="15"><div id="status"></div>
+<script>document.getElementById('field').focus(); performance.mark('orbisan-ready');</script>
+</body></html>
+`;
+
+// Selects the field's text and types into it: each pair of keys turns the
+// field silver with a message, then back. The first two keys set the field
+// up; the clock's figures for the rest are returned.
+async function typeKeys(page, field) {
+  await installKeyClock(page);
+  await field.focus();
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('10');
+  for (let key = 0; key < keys; key += 2) {
+    await page.keyboard.press('Digit0');
+    await page.keyboard.press('Backspace');
+  }
+  const clock = await page.evaluate(() => globalThis.keyClock);
+  return Object.fromEntries(Object.entries(clock).map(([name, times]) => [name, times.slice(2)]));
+}
+
 const { puppeteer } = loadModules(options.modules);
 const url = pageUrl(options.page);
+const bareFolder = mkdtempSync(join(tmpdir(), 'orbisan-bench-'));
+const bareUrl = pageUrl(join(bareFolder, 'bare.html'));
+writeFileSync(join(bareFolder, 'bare.html'), bareHtml);
 const session = await launch(puppeteer, 'chromium');
 const ready = [];
 // Where the time to the first field goes: until the page's script starts
@@ -77,6 +110,7 @@ const phases = { script: [], instantiated: [], built: [] };
 const keyToDrawn = [];
 const dispatchToDrawn = [];
 const handler = [];
+const bare = { ready: [], keyToDrawn: [] };
 try {
   for (let run = 0; run < runs; ++run) {
     const page = await session.browser.newPage();
@@ -88,27 +122,22 @@ try {
     phases.script.push(marks['orbisan-script']);
     phases.instantiated.push(marks['orbisan-instantiated'] - marks['orbisan-script']);
     phases.built.push(marks['orbisan-ready'] - marks['orbisan-instantiated']);
-    await installKeyClock(page);
-    const mass = await page.$('aria/mass[role="textbox"]');
-    await mass.focus();
-    await page.keyboard.down('Control');
-    await page.keyboard.press('KeyA');
-    await page.keyboard.up('Control');
-    await page.keyboard.type('10');
-    // Each pair turns the field silver with a message, then back.
-    for (let key = 0; key < keys; key += 2) {
-      await page.keyboard.press('Digit0');
-      await page.keyboard.press('Backspace');
-    }
-    const clock = await page.evaluate(() => globalThis.keyClock);
-    // The first two keys set the field up; the rest are measured.
-    keyToDrawn.push(...clock.keyToDrawn.slice(2));
-    dispatchToDrawn.push(...clock.dispatchToDrawn.slice(2));
-    handler.push(...clock.handler.slice(2));
+    const clock = await typeKeys(page, await page.$('aria/mass[role="textbox"]'));
+    keyToDrawn.push(...clock.keyToDrawn);
+    dispatchToDrawn.push(...clock.dispatchToDrawn);
+    handler.push(...clock.handler);
     await page.close();
+
+    // The bare page in turn, so that both meet the same load.
+    const barePage = await session.browser.newPage();
+    await openPage(barePage, bareUrl);
+    bare.ready.push(await barePage.evaluate(() => performance.getEntriesByName('orbisan-ready')[0].startTime));
+    bare.keyToDrawn.push(...(await typeKeys(barePage, await barePage.$('#field'))).keyToDrawn);
+    await barePage.close();
   }
 } finally {
   await session.close();
+  rmSync(bareFolder, { recursive: true, force: true });
 }
 
 const bytes = readFileSync(options.page);
@@ -123,4 +152,7 @@ console.log(`  instantiated to first field ready: ${summary(phases.built, 'ms', 
 console.log(`key event to colour and status line: ${summary(keyToDrawn, 'ms', 3)} (goal: 1 ms)`);
 console.log(`  from the keydown's dispatch in the page: ${summary(dispatchToDrawn, 'ms', 3)}`);
 console.log(`  from the input event (the handler): ${summary(handler, 'ms', 3)}`);
+console.log('for scale, a bare page with one field and no handler, loaded in turn with the page:');
+console.log(`  navigation to its field ready: ${summary(bare.ready, 'ms', 1)}`);
+console.log(`  key event to its colour and status line: ${summary(bare.keyToDrawn, 'ms', 3)}`);
 console.log('(the page clock ticks in steps of 0.1 ms)');
