@@ -3,13 +3,15 @@
 // binary: the same text again, of the binary gzipped, a third of the size.
 // The page's loader sees the gzip header and unpacks it in the browser. The
 // same input gives the same page, byte for byte: the gzip header carries no
-// time or name, and the compression is fixed.
+// time or name, and the compressor is the system's gzip, not the zlib built
+// into whichever node runs this, whose output differs from one node build to
+// another.
 // Then the page's security policy is narrowed from any inline script and
 // style to exactly the page's own one script and one style, by their hashes.
 //   node pack_page.mjs PAGE.html
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
 
 const [page] = process.argv.slice(2);
 
@@ -33,7 +35,9 @@ if (binary[0] === 0x1f && binary[1] === 0x8b) {
   console.log(`pack_page: ${page} is packed already`);
   process.exit(0);
 }
-const packed = gzipSync(binary, { level: 9, memLevel: 9 }).toString('base64');
+const gzip = spawnSync('gzip', ['-9', '-n', '-c'], { input: binary, maxBuffer: 64 << 20 });
+if (gzip.error || gzip.status !== 0) throw new Error(`gzip failed: ${gzip.error || gzip.stderr}`);
+const packed = gzip.stdout.toString('base64');
 const result = allowOnly(html.slice(0, found[0].index) + `"${prefix}${packed}"` + html.slice(found[0].index + found[0][0].length));
 writeFileSync(`${page}.packing`, result);
 renameSync(`${page}.packing`, page);
