@@ -77,9 +77,10 @@ const bareHtml = `<!doctype html>
 </body></html>
 `;
 
-// Selects the field's text and types into it: each pair of keys turns the
-// field silver with a message, then back. The first two keys set the field
-// up; the clock's figures for the rest are returned.
+// Selects the field's text and types into it: on the calculator's page each
+// pair of keys turns the field silver with a message, then back; the bare
+// page takes the same keys and judges nothing. The first two keys set the
+// field up; the clock's figures for the rest are returned.
 async function typeKeys(page, field) {
   await installKeyClock(page);
   await field.focus();
