@@ -17,6 +17,7 @@
 #include "closing_period.h"
 #include "form1_design.h"
 #include "form_model.h"
+#include "page_json.h"
 #include "page_text.h"
 
 namespace orbisan {
@@ -26,28 +27,27 @@ using emscripten::val;
 
 std::optional<FormModel> Model;
 
-val Text(const std::string& bytes) { return val(PageText(bytes)); }
+// Every outcome crosses to the page as one JSON text, parsed there in one
+// call.
+val Parsed(const std::string& json) { return val::global("JSON").call<val>("parse", json); }
 
-val Fault(const std::string& message) {
-  val outcome = val::object();
-  outcome.set("verdict", val("fault"));
-  outcome.set("message", Text(WithClosingPeriod(message)));
-  return outcome;
+std::string Fault(const std::string& message) {
+  return JsonObject().Text("verdict", "fault").Text("message", WithClosingPeriod(message)).Close();
 }
 
 template <typename Operation>
 val Guarded(Operation&& operation) noexcept {
   try {
-    return operation();
+    return Parsed(operation());
   } catch (const std::exception& error) {
     try {
-      return Fault(error.what());
+      return Parsed(Fault(error.what()));
     } catch (...) {
       return val::null();
     }
   } catch (...) {
     try {
-      return Fault("Unknown error");
+      return Parsed(Fault("Unknown error"));
     } catch (...) {
       return val::null();
     }
@@ -59,15 +59,10 @@ FormModel& TheModel() {
   return *Model;
 }
 
-val Writes(const std::vector<ResultText>& writes) {
-  val list = val::array();
-  for (const ResultText& write : writes) {
-    val one = val::object();
-    one.set("field", write.Field);
-    one.set("text", Text(write.Text));
-    list.call<void>("push", one);
-  }
-  return list;
+std::string Writes(const std::vector<ResultText>& writes) {
+  JsonList list;
+  for (const ResultText& write : writes) list.Json(JsonObject().Number("field", write.Field).Text("text", write.Text).Close());
+  return list.Close();
 }
 
 const char* KindName(ControlKind kind) {
@@ -96,38 +91,38 @@ const char* FontName(FontStyle font) {
   return "";
 }
 
-val Control(const ControlDesign& design, const FormModel& model) {
-  val control = val::object();
-  control.set("kind", val(KindName(design.Kind)));
-  control.set("number", design.Number);
+std::string Control(const ControlDesign& design, const FormModel& model) {
   const bool field = design.Kind == ControlKind::Field;
-  // A field shows what the model holds, which starts as the design's text.
-  control.set("text", field ? Text(model.Text(design.Number)) : Text(design.Text));
-  control.set("entry", field && FindEntryField(design.Number) != nullptr);
-  control.set("left", design.Place.Left);
-  control.set("top", design.Place.Top);
-  control.set("width", design.Place.Width);
-  control.set("height", design.Place.Height);
-  control.set("tab", design.TabPosition);
-  control.set("font", val(FontName(design.Font)));
-  return control;
+  return JsonObject()
+      .Text("kind", KindName(design.Kind))
+      .Number("number", design.Number)
+      // A field shows what the model holds, which starts as the design's text.
+      .Text("text", field ? model.Text(design.Number) : std::string(design.Text))
+      .Flag("entry", field && FindEntryField(design.Number) != nullptr)
+      .Number("left", design.Place.Left)
+      .Number("top", design.Place.Top)
+      .Number("width", design.Place.Width)
+      .Number("height", design.Place.Height)
+      .Number("tab", design.TabPosition)
+      .Text("font", FontName(design.Font))
+      .Close();
 }
 
-val Design(const FormModel& model) {
-  val design = val::object();
-  design.set("caption", Text(Form1Window.Caption));
-  design.set("clientWidth", Form1Window.ClientWidth);
-  design.set("clientHeight", Form1Window.ClientHeight);
-  design.set("statusHeight", Form1Window.StatusHeight);
-  design.set("statusFirstSectionWidth", Form1Window.StatusFirstSectionWidth);
-  val items = val::array();
-  for (const char* item : Form1TypeItems) items.call<void>("push", Text(item));
-  design.set("typeItems", items);
-  design.set("typeIndex", static_cast<int>(model.DispersionType()));
-  val controls = val::array();
-  for (const ControlDesign& row : Form1Controls) controls.call<void>("push", Control(row, model));
-  design.set("controls", controls);
-  return design;
+std::string Design(const FormModel& model) {
+  JsonList items;
+  for (const char* item : Form1TypeItems) items.Text(item);
+  JsonList controls;
+  for (const ControlDesign& row : Form1Controls) controls.Json(Control(row, model));
+  return JsonObject()
+      .Text("caption", Form1Window.Caption)
+      .Number("clientWidth", Form1Window.ClientWidth)
+      .Number("clientHeight", Form1Window.ClientHeight)
+      .Number("statusHeight", Form1Window.StatusHeight)
+      .Number("statusFirstSectionWidth", Form1Window.StatusFirstSectionWidth)
+      .Json("typeItems", items.Close())
+      .Number("typeIndex", static_cast<int>(model.DispersionType()))
+      .Json("controls", controls.Close())
+      .Close();
 }
 
 const char* VerdictName(EntryVerdict verdict) {
@@ -144,30 +139,26 @@ const char* VerdictName(EntryVerdict verdict) {
 
 // The outcome with what the field and the status line now hold, so that the
 // page draws the model's state rather than working it out again.
-val Entry(int field, const EntryOutcome& outcome, const FormModel& model) {
-  val drawn = val::object();
-  drawn.set("verdict", val(VerdictName(outcome.Verdict)));
-  drawn.set("message", Text(outcome.Message));
-  drawn.set("news", outcome.News);
-  drawn.set("writes", Writes(outcome.Writes));
-  drawn.set("rejection", Text(model.RejectionMessage(field)));
-  drawn.set("status", Text(model.StatusText()));
-  return drawn;
+std::string Entry(int field, const EntryOutcome& outcome, const FormModel& model) {
+  return JsonObject()
+      .Text("verdict", VerdictName(outcome.Verdict))
+      .Text("message", outcome.Message)
+      .Flag("news", outcome.News)
+      .Json("writes", Writes(outcome.Writes))
+      .Text("rejection", model.RejectionMessage(field))
+      .Text("status", model.StatusText())
+      .Close();
 }
 
-val Results(const ResultsOutcome& results) {
-  val drawn = val::object();
-  drawn.set("verdict", val("accepted"));
-  drawn.set("writes", Writes(results.Writes));
-  drawn.set("announcement", Text(results.Announcement));
-  return drawn;
+std::string Results(const ResultsOutcome& results) {
+  return JsonObject()
+      .Text("verdict", "accepted")
+      .Json("writes", Writes(results.Writes))
+      .Text("announcement", results.Announcement)
+      .Close();
 }
 
-val Done() {
-  val done = val::object();
-  done.set("verdict", val("accepted"));
-  return done;
-}
+std::string Done() { return JsonObject().Text("verdict", "accepted").Close(); }
 
 // The start-up order of the program: the state gets its values, then the
 // form is made, which runs nothing.

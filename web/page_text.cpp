@@ -10,11 +10,4 @@ std::string SingleByteText(const std::u16string& text) {
   return bytes;
 }
 
-std::u16string PageText(const std::string& bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  for (const char byte : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
-  return text;
-}
-
 }  // namespace orbisan

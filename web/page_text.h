@@ -12,7 +12,4 @@ namespace orbisan {
 // accepts.
 std::string SingleByteText(const std::u16string& text);
 
-// The model's bytes back as the characters U+0000 to U+00FF they stand for.
-std::u16string PageText(const std::string& bytes);
-
 }  // namespace orbisan

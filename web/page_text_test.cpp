@@ -32,14 +32,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedText{"NulKept", std::u16string(u"1\0" u"2", 3), std::string("1\0" "2", 3)}),
     [](const ::testing::TestParamInfo<TypedText>& info) { return std::string(info.param.Name); });
 
-TEST(PageTextTest, EveryByteComesBackAsItsOwnCharacter) {
-  std::string bytes;
-  for (int code = 0; code < 256; ++code) bytes.push_back(static_cast<char>(code));
-  const std::u16string text = PageText(bytes);
-  ASSERT_EQ(text.size(), bytes.size());
-  for (int code = 0; code < 256; ++code) EXPECT_EQ(text[static_cast<std::size_t>(code)], static_cast<char16_t>(code));
-  EXPECT_EQ(SingleByteText(text), bytes);
-}
-
 }  // namespace
 }  // namespace orbisan
