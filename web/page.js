@@ -389,6 +389,21 @@ function gunzip(packed) {
   return readRest();
 }
 
+// Compiled and instantiated at once where the browser allows it: with its
+// lazy compilation that takes a few milliseconds, where the asynchronous way
+// waited some 15 ms longer for turns of the main thread. A browser that
+// refuses a module of this size on its main thread takes the asynchronous way.
+function instantiate(bytes, imports) {
+  var module;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    return WebAssembly.instantiate(bytes, imports);
+  }
+  return { instance: new WebAssembly.Instance(module, imports), module: module };
+}
+
 // The loader would fetch its inlined WebAssembly as a data: URL, which the
 // page's policy refuses, and log the refusal before it falls back to decoding
 // the text itself: the page has it decoded at once. The build gzips the
@@ -401,7 +416,7 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
     ? Uint8Array.fromBase64(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1))
     : getBinary(wasmBinaryFile);
   var binary = inlined[0] === 0x1f && inlined[1] === 0x8b ? gunzip(inlined) : Promise.resolve(inlined);
-  binary.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(
+  binary.then(function (bytes) { return instantiate(bytes, imports); }).then(
     function (result) {
       performance.mark('orbisan-instantiated');
       receiveInstance(result.instance, result.module);

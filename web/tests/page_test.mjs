@@ -39,11 +39,17 @@ after(async () => {
 });
 
 beforeEach(async () => {
-  page = await session.browser.newPage();
-  await page.setViewport({ width: 1024, height: 768 });
   requests = [];
   errors = [];
   refusalsExpected = false;
+  await openWatchedPage();
+});
+
+// A new page, watched for requests and logged errors until the test ends;
+// prepare runs before the page is opened.
+async function openWatchedPage(prepare = async () => {}) {
+  page = await session.browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
   page.on('request', (request) => {
     if (request.url() !== url) requests.push(request.url());
   });
@@ -52,8 +58,9 @@ beforeEach(async () => {
     if (message.type() === 'error' || message.type() === 'warn') errors.push(brief(message.text()));
   });
   page.on('pageerror', (error) => errors.push(brief(String(error))));
+  await prepare(page);
   await openPage(page, url);
-});
+}
 
 afterEach(async () => {
   const kept = await page.evaluate(() => {
@@ -168,6 +175,23 @@ test('starts as the window does: caption, texts, focus and the results of the st
   assert.equal(await text('50% Zone'), '0.507');
   assert.equal(await text('Std. dev'), '0.376');
   assert.equal(await spoken(), 'Std. dev 0.376, 50% Zone 0.507');
+});
+
+// The page compiles its WebAssembly on the main thread, which some browsers
+// refuse for a module of its size.
+test('a browser that will not compile on its main thread gets the same page the other way', async () => {
+  await page.close();
+  await openWatchedPage((fresh) => fresh.evaluateOnNewDocument(() => {
+    globalThis.refusedCompilations = 0;
+    WebAssembly.Module = function () {
+      globalThis.refusedCompilations += 1;
+      throw new RangeError('WebAssembly.Module is disallowed on the main thread');
+    };
+  }));
+  assert.equal(await page.evaluate(() => globalThis.refusedCompilations), 1);
+  assert.ok((await fieldState('F(e/d,a)')).focused, 'the form started');
+  await press('Run');
+  assert.equal(await text('VLimit'), '1517');
 });
 
 const Calculations = [
