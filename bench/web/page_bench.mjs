@@ -42,17 +42,14 @@ function summary(values, unit, digits) {
 // handler, with the field's colour and the status line read back, which
 // makes the browser work out the new style. Counted from the time the
 // browser stamped on the keydown event (the key's arrival, before it crossed
-// to the page's process), from the keydown event's dispatch in the page, and
-// from the input event: the handler's own share.
+// to the page's process), and split at the input event: before it, the
+// browser delivers the key and edits the field's text, which no page's
+// script takes part in; after it, the page's handler draws the outcome.
 async function installKeyClock(page) {
   await page.evaluate(() => {
-    const clock = { keyToDrawn: [], dispatchToDrawn: [], handler: [] };
+    const clock = { keyToDrawn: [], keyToInput: [], handler: [] };
     let keyStamp = 0;
-    let keyDispatch = 0;
-    document.addEventListener('keydown', (event) => {
-      keyStamp = event.timeStamp;
-      keyDispatch = performance.now();
-    }, true);
+    document.addEventListener('keydown', (event) => { keyStamp = event.timeStamp; }, true);
     let inputStart = 0;
     document.addEventListener('input', () => { inputStart = performance.now(); }, true);
     document.addEventListener('input', (event) => {
@@ -60,7 +57,7 @@ async function installKeyClock(page) {
       document.getElementById('status').textContent;
       const now = performance.now();
       clock.keyToDrawn.push(now - keyStamp);
-      clock.dispatchToDrawn.push(now - keyDispatch);
+      clock.keyToInput.push(inputStart - keyStamp);
       clock.handler.push(now - inputStart);
     });
     globalThis.keyClock = clock;
@@ -109,9 +106,9 @@ const ready = [];
 // built from the design rows and the first field focused.
 const phases = { script: [], instantiated: [], built: [] };
 const keyToDrawn = [];
-const dispatchToDrawn = [];
+const keyToInput = [];
 const handler = [];
-const bare = { ready: [], keyToDrawn: [] };
+const bare = { ready: [], keyToDrawn: [], keyToInput: [] };
 try {
   for (let run = 0; run < runs; ++run) {
     const page = await session.browser.newPage();
@@ -125,7 +122,7 @@ try {
     phases.built.push(marks['orbisan-ready'] - marks['orbisan-instantiated']);
     const clock = await typeKeys(page, await page.$('aria/mass[role="textbox"]'));
     keyToDrawn.push(...clock.keyToDrawn);
-    dispatchToDrawn.push(...clock.dispatchToDrawn);
+    keyToInput.push(...clock.keyToInput);
     handler.push(...clock.handler);
     await page.close();
 
@@ -133,7 +130,9 @@ try {
     const barePage = await session.browser.newPage();
     await openPage(barePage, bareUrl);
     bare.ready.push(await barePage.evaluate(() => performance.getEntriesByName('orbisan-ready')[0].startTime));
-    bare.keyToDrawn.push(...(await typeKeys(barePage, await barePage.$('#field'))).keyToDrawn);
+    const bareClock = await typeKeys(barePage, await barePage.$('aria/mass[role="textbox"]'));
+    bare.keyToDrawn.push(...bareClock.keyToDrawn);
+    bare.keyToInput.push(...bareClock.keyToInput);
     await barePage.close();
   }
 } finally {
@@ -151,9 +150,10 @@ console.log(`  navigation to the page's script: ${summary(phases.script, 'ms', 1
 console.log(`  script to WebAssembly instantiated: ${summary(phases.instantiated, 'ms', 1)}`);
 console.log(`  instantiated to first field ready: ${summary(phases.built, 'ms', 1)}`);
 console.log(`key event to colour and status line: ${summary(keyToDrawn, 'ms', 3)} (goal: 1 ms)`);
-console.log(`  from the keydown's dispatch in the page: ${summary(dispatchToDrawn, 'ms', 3)}`);
-console.log(`  from the input event (the handler): ${summary(handler, 'ms', 3)}`);
+console.log(`  the browser's, from the key to the input event: ${summary(keyToInput, 'ms', 3)}`);
+console.log(`  the page's, from the input event (the handler): ${summary(handler, 'ms', 3)}`);
 console.log('for scale, a bare page with one field and no handler, loaded in turn with the page:');
 console.log(`  navigation to its field ready: ${summary(bare.ready, 'ms', 1)}`);
 console.log(`  key event to its colour and status line: ${summary(bare.keyToDrawn, 'ms', 3)}`);
+console.log(`    the browser's, from the key to the input event: ${summary(bare.keyToInput, 'ms', 3)}`);
 console.log('(the page clock ticks in steps of 0.1 ms)');
