@@ -391,7 +391,7 @@ function gunzip(packed) {
 
 // Compiled and instantiated at once where the browser allows it: with its
 // lazy compilation that takes a few milliseconds, where the asynchronous way
-// waited some 15 ms longer for turns of the main thread. A browser that
+// waited some 20 ms longer for turns of the main thread. A browser that
 // refuses a module of this size on its main thread takes the asynchronous way.
 function instantiate(bytes, imports) {
   var module;
