@@ -27,8 +27,9 @@ void InitBallisticState() {
 // for about one product in 5,600.
 double ThicknessFor(double ratio, double diameter) { return (Extended(ratio) * Extended(diameter)).ToDouble(); }
 
-double ComputeVLimit() {
-  const TBallisticState& s = BallisticState;
+double ComputeVLimit() { return ComputeVLimit(BallisticState); }
+
+double ComputeVLimit(const TBallisticState& s) {
   const Extended inchesPerFoot = Extended::FromUnsigned(12);
   const Extended cosine = Cos(Extended(s.Obliquity) * DegreesToRadians());
   const double den = (cosine * Sqrt(Extended(s.Mass))).ToDouble();

@@ -43,5 +43,8 @@ double ThicknessFor(double ratio, double diameter);
 // The extended cosine of 60 degrees is exactly 0.5, so mass 16 at 60 degrees
 // with the other start-up values gives exactly 2937.5.
 double ComputeVLimit();
+// The same for a state other than the one of the process: a sweep asks what
+// the window would show for a value that nobody has typed yet.
+double ComputeVLimit(const TBallisticState& state);
 
 }  // namespace orbisan

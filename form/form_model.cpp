@@ -2,7 +2,6 @@
 #include "form_model.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -12,22 +11,10 @@
 #include "form1_design.h"
 #include "hardness.h"
 #include "number_text.h"
+#include "result_formats.h"
 
 namespace orbisan {
 namespace {
-
-// A result field and the width and decimals of its text.
-struct ResultDisplay {
-  int Field;
-  std::int32_t Width;
-  std::int32_t Decimals;
-};
-
-constexpr ResultDisplay VLimitDisplay{6, 4, 0};
-constexpr ResultDisplay ArmorDisplay{8, 3, 2};
-constexpr ResultDisplay HardnessDisplay{9, 3, 0};
-constexpr ResultDisplay ZoneDisplay{11, 3, 3};
-constexpr ResultDisplay DeviationDisplay{12, 3, 3};
 
 std::size_t IndexOf(int field) {
   if (field < 1 || field > FormModel::FieldCount) throw std::out_of_range("no field has this number");
@@ -100,7 +87,7 @@ EntryOutcome FormModel::EditEntry(int field, std::string text) {
   }
   const std::string statusBefore = std::exchange(status_, std::string());
   EntryOutcome outcome;
-  if (entry.Target == EntryTarget::TensileStrength) Write(outcome.Writes, HardnessDisplay.Field, std::string());
+  if (entry.Target == EntryTarget::TensileStrength) Write(outcome.Writes, HardnessFormat.Field, std::string());
   if (!ok) {
     outcome.Verdict = EntryVerdict::Rejected;
     outcome.Message = entry.Message;
@@ -132,8 +119,8 @@ void FormModel::Store(const EntryField& entry, double value, std::vector<ResultT
       break;
     case EntryTarget::TensileStrength:
       state.TensileStrength = value;
-      Write(writes, HardnessDisplay.Field,
-            FormatFixed(TensileToBhn(state.TensileStrength), HardnessDisplay.Width, HardnessDisplay.Decimals));
+      Write(writes, HardnessFormat.Field,
+            FormatFixed(TensileToBhn(state.TensileStrength), HardnessFormat.Width, HardnessFormat.Decimals));
       break;
     case EntryTarget::Obliquity:
       state.Obliquity = value;
@@ -152,9 +139,9 @@ void FormModel::EditResult(int field, std::string text) {
 ResultsOutcome FormModel::Run() {
   const double velocity = ComputeVLimit();
   ResultsOutcome results;
-  Write(results.Writes, VLimitDisplay.Field, FormatFixed(velocity, VLimitDisplay.Width, VLimitDisplay.Decimals));
-  Write(results.Writes, ArmorDisplay.Field,
-        FormatFixed(BallisticState.Thickness, ArmorDisplay.Width, ArmorDisplay.Decimals));
+  Write(results.Writes, VLimitFormat.Field, FormatFixed(velocity, VLimitFormat.Width, VLimitFormat.Decimals));
+  Write(results.Writes, ArmorFormat.Field,
+        FormatFixed(BallisticState.Thickness, ArmorFormat.Width, ArmorFormat.Decimals));
   results.Announcement = Spoken(results.Writes);
   return results;
 }
@@ -162,9 +149,9 @@ ResultsOutcome FormModel::Run() {
 ResultsOutcome FormModel::Compute() {
   ComputeDispersion();
   ResultsOutcome results;
-  Write(results.Writes, ZoneDisplay.Field, FormatFixed(BallisticState.Zone50, ZoneDisplay.Width, ZoneDisplay.Decimals));
-  Write(results.Writes, DeviationDisplay.Field,
-        FormatFixed(BallisticState.StdDev, DeviationDisplay.Width, DeviationDisplay.Decimals));
+  Write(results.Writes, ZoneFormat.Field, FormatFixed(BallisticState.Zone50, ZoneFormat.Width, ZoneFormat.Decimals));
+  Write(results.Writes, DeviationFormat.Field,
+        FormatFixed(BallisticState.StdDev, DeviationFormat.Width, DeviationFormat.Decimals));
   results.Announcement = Spoken(results.Writes);
   return results;
 }
