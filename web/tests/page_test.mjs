@@ -10,6 +10,7 @@ import { after, afterEach, before, beforeEach, test } from 'node:test';
 import { parseArgs } from 'node:util';
 
 import { launch, loadModules, openPage, pageUrl } from './browser.mjs';
+import { Before, CannotStart, DamagedCopies } from './start_failures.mjs';
 
 const { values: options } = parseArgs({
   options: { browser: { type: 'string' }, page: { type: 'string' }, modules: { type: 'string' } },
@@ -46,12 +47,12 @@ beforeEach(async () => {
 });
 
 // A new page, watched for requests and logged errors until the test ends;
-// prepare runs before the page is opened.
-async function openWatchedPage(prepare = async () => {}) {
+// prepare runs before the page is opened, and opened waits until it is ready.
+async function openWatchedPage(prepare = async () => {}, { address = url, opened = openPage } = {}) {
   page = await session.browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
   page.on('request', (request) => {
-    if (request.url() !== url) requests.push(request.url());
+    if (request.url() !== address) requests.push(request.url());
   });
   const brief = (text) => (text.length > 300 ? `${text.slice(0, 300)}...` : text);
   page.on('console', (message) => {
@@ -59,7 +60,7 @@ async function openWatchedPage(prepare = async () => {}) {
   });
   page.on('pageerror', (error) => errors.push(brief(String(error))));
   await prepare(page);
-  await openPage(page, url);
+  await opened(page, address);
 }
 
 afterEach(async () => {
@@ -193,6 +194,102 @@ test('a browser that will not compile on its main thread gets the same page the 
   await press('Run');
   assert.equal(await text('VLimit'), '1517');
 });
+
+// What a browser may lack that the page has a way round: its own gunzip
+// where there is no DecompressionStream, a loop over the characters where
+// there is no base64 decoder.
+const Fallbacks = [
+  { name: 'without DecompressionStream', before: [Before.noDecompressionStream] },
+  { name: 'without Uint8Array.fromBase64', before: [Before.noBase64Decoder] },
+  { name: 'without either', before: [Before.noDecompressionStream, Before.noBase64Decoder] },
+];
+
+for (const { name, before } of Fallbacks) {
+  test(`a browser ${name} gets the same page`, async () => {
+    await page.close();
+    await openWatchedPage(async (fresh) => {
+      for (const script of before) await fresh.evaluateOnNewDocument(script);
+    });
+    assert.ok((await fieldState('F(e/d,a)')).focused, 'the form started');
+    await press('Run');
+    assert.equal(await text('VLimit'), '1517');
+  });
+}
+
+let damagedCopies;
+
+// The page cannot start: it says so in its alert region, which it had
+// before, so that a screen reader speaks the change.
+async function openFailedPage(opening, address) {
+  await opening.evaluateOnNewDocument(() => {
+    globalThis.alertChanges = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        if (change.target.id === 'start-failure') globalThis.alertChanges.push(change.target.textContent);
+      }
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+  await opening.goto(address);
+  await opening.waitForFunction(() => document.getElementById('start-failure')?.textContent);
+}
+
+// Each with what the page says and what it logs, in the error's own words.
+const StartFailures = [
+  { name: 'a browser without WebAssembly', before: [Before.noWebAssembly], shown: CannotStart.browser, logged: /no WebAssembly/ },
+  { name: 'a data block with one character changed', damage: 'one character changed', shown: CannotStart.damaged, logged: /Error/ },
+  {
+    name: 'a data block with one character changed, unpacked by the page\'s own gunzip',
+    before: [Before.noDecompressionStream],
+    damage: 'one character changed',
+    shown: CannotStart.damaged,
+    logged: /DamagedData: damaged gzip data/,
+  },
+  { name: 'a data block cut short', damage: 'cut short', shown: CannotStart.damaged, logged: /Error/ },
+  {
+    name: 'a data block cut short, unpacked by the page\'s own gunzip',
+    before: [Before.noDecompressionStream],
+    damage: 'cut short',
+    shown: CannotStart.damaged,
+    logged: /DamagedData: damaged gzip data/,
+  },
+  { name: 'a data block that is no longer base64', damage: 'no longer base64', shown: CannotStart.damaged, logged: /Error/ },
+  {
+    name: 'a module whose start throws',
+    before: [Before.importsThatThrow],
+    shown: CannotStart.error,
+    logged: /fails on purpose/,
+  },
+  { name: 'a startForm that throws', before: [Before.startFormThrows], shown: CannotStart.error, logged: /SyntaxError: the design cannot be read/ },
+  { name: 'a startForm that returns a fault', before: [Before.startFormFaults], shown: CannotStart.error, logged: /Floating point overflow/ },
+];
+
+for (const { name, before = [], damage, shown, logged } of StartFailures) {
+  test(`${name}: the page says it cannot start, aloud, and logs the error once`, async () => {
+    await page.close();
+    damagedCopies ??= new DamagedCopies(options.page);
+    const address = damage ? pageUrl(damagedCopies.write(damage)) : url;
+    await openWatchedPage(async (fresh) => {
+      for (const script of before) await fresh.evaluateOnNewDocument(script);
+    }, { address, opened: openFailedPage });
+    const failure = await page.$eval('#start-failure', (region) => ({
+      text: region.textContent,
+      role: region.getAttribute('role'),
+      seen: region.getBoundingClientRect().height > 0 && getComputedStyle(region).visibility === 'visible',
+      changes: globalThis.alertChanges,
+      controls: document.querySelectorAll('input, button:not(dialog button)').length,
+      clientShown: document.getElementById('client').getBoundingClientRect().height > 0,
+    }));
+    assert.deepEqual(failure, { text: shown, role: 'alert', seen: true, changes: [shown], controls: 0, clientShown: false });
+    // A round trip more, for a second log to arrive if there were one.
+    await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 100); }));
+    assert.equal(errors.length, 1, `one error logged: ${JSON.stringify(errors)}`);
+    assert.match(errors[0], /^Orbisan cannot start: /);
+    assert.match(errors[0], logged);
+    errors = [];
+  });
+}
+
+after(() => damagedCopies?.remove());
 
 const Calculations = [
   { name: 'mass 16 at angle 60', entries: [['mass', '16'], ['angle', '60']], button: 'Run', results: { VLimit: '2938' } },
