@@ -4,7 +4,8 @@
 // key and mouse events. Every test opens the page afresh and ends by
 // checking that it asked the network for nothing, logged no error and kept
 // nothing in cookies or storage.
-//   node page_test.mjs --browser chromium|firefox --page orbisan.html --modules DIR
+//   node page_test.mjs --browser chromium|firefox|webkit --page orbisan.html --modules DIR
+// (webkit under an X server: tools/x-session.sh node page_test.mjs ...)
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, test } from 'node:test';
 import { parseArgs } from 'node:util';
@@ -18,6 +19,7 @@ const { values: options } = parseArgs({
 const { puppeteer, axeSource } = loadModules(options.modules);
 const url = pageUrl(options.page);
 const chromium = options.browser === 'chromium';
+const webkit = options.browser === 'webkit';
 
 const White = 'rgb(255, 255, 255)';
 const Silver = 'rgb(192, 192, 192)';
@@ -31,15 +33,31 @@ let errors;
 let refusalsExpected;
 const Refusal = /Content.Security.Policy|Fetch API cannot load/i;
 
+// What WebKit's driver cannot do as the others do goes into the log of the
+// test it concerns.
+let currentTest;
+
 before(async () => {
-  session = await launch(puppeteer, options.browser);
+  session = await launch(puppeteer, options.browser, {
+    onLimitation: (what) => say(what),
+  });
 });
+
+// Once per test, each thing said.
+let said = new Set();
+function say(what) {
+  if (!currentTest || said.has(what)) return;
+  said.add(what);
+  currentTest.diagnostic(`${currentTest.name}: ${what}`);
+}
 
 after(async () => {
   await session?.close();
 });
 
-beforeEach(async () => {
+beforeEach(async (t) => {
+  currentTest = t;
+  said = new Set();
   requests = [];
   errors = [];
   refusalsExpected = false;
@@ -101,6 +119,31 @@ async function typeInto(name, text) {
   await (await control(name)).focus();
   await selectAll();
   await page.keyboard.type(text);
+}
+
+// WebKitGTK binds its undo and redo keys in the browser's window, which the
+// driver's keys do not pass through: there the editing command that the keys
+// stand for is given instead.
+async function undo() {
+  if (webkit) {
+    say('WebKit: the driver\'s Ctrl+Z does not reach WebKitGTK\'s undo key; document.execCommand(\'undo\') stands in for it');
+    await page.evaluate(() => document.execCommand('undo'));
+    return;
+  }
+  await withControl('KeyZ');
+}
+
+async function redo() {
+  if (webkit) {
+    say('WebKit: the driver\'s Ctrl+Shift+Z does not reach WebKitGTK\'s redo key; document.execCommand(\'redo\') stands in for it');
+    await page.evaluate(() => document.execCommand('redo'));
+    return;
+  }
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
 }
 
 async function press(name, role = 'button') {
@@ -322,20 +365,34 @@ const DispersionTypes = [
   { keys: [], checked: 'Distance', zone: '0.507', deviation: '0.376' },
   { keys: ['ArrowDown'], checked: 'Minutes', zone: '0.148', deviation: '0.109' },
   { keys: ['ArrowDown', 'ArrowDown'], checked: 'Mils', zone: '0.498', deviation: '0.369' },
-  { keys: ['ArrowUp'], checked: 'Mils', zone: '0.498', deviation: '0.369' },
+  {
+    keys: ['ArrowUp'],
+    checked: 'Mils',
+    zone: '0.498',
+    deviation: '0.369',
+    webkit: {
+      checked: 'Distance',
+      zone: '0.507',
+      deviation: '0.376',
+      why: 'ArrowUp on the first radio button stays there in WebKitGTK, where Chromium and Firefox go round to the last',
+    },
+  },
   { keys: ['ArrowRight', 'ArrowLeft'], checked: 'Distance', zone: '0.507', deviation: '0.376' },
 ];
 
-for (const { keys, checked, zone, deviation } of DispersionTypes) {
+for (const row of DispersionTypes) {
+  const { keys, checked } = row;
   test(`dispersion type ${checked} after ${keys.join(', ') || 'no key'}`, async () => {
+    const expected = webkit && row.webkit ? row.webkit : row;
+    if (expected.why) say(`WebKit: ${expected.why}`);
     await press('Compute');
     await (await control('Distance', 'radio')).focus();
     for (const key of keys) await page.keyboard.press(key);
-    assert.equal(await (await control(checked, 'radio')).evaluate((radio) => radio.checked && radio === document.activeElement), true);
+    assert.equal(await (await control(expected.checked, 'radio')).evaluate((radio) => radio.checked && radio === document.activeElement), true);
     assert.equal(await text('50% Zone'), '0.507', 'choosing a type changes nothing on screen');
     await press('Compute');
-    assert.equal(await text('50% Zone'), zone);
-    assert.equal(await text('Std. dev'), deviation);
+    assert.equal(await text('50% Zone'), expected.zone);
+    assert.equal(await text('Std. dev'), expected.deviation);
   });
 }
 
@@ -403,15 +460,11 @@ test('a rejected value pasted from the clipboard, then undone and redone', async
   await expectField('mass', rejected('250', message));
   assert.equal(await statusLine(), message);
 
-  await withControl('KeyZ');
+  await undo();
   await expectField('mass', accepted('15'));
   assert.equal(await statusLine(), '');
 
-  await page.keyboard.down('Control');
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('KeyZ');
-  await page.keyboard.up('Shift');
-  await page.keyboard.up('Control');
+  await redo();
   await expectField('mass', rejected('250', message));
 });
 
@@ -494,6 +547,8 @@ test('Tab into a field selects its text, so typing replaces it', async () => {
 
 test('at 360 pixels wide nothing scrolls sideways and every control is large enough to touch', async () => {
   await page.setViewport({ width: 360, height: 640 });
+  // As narrow as the browser's window allows, which may be wider (the log says so).
+  const { width } = page.viewport();
   const extent = await page.evaluate(() => {
     const controls = Array.from(document.querySelectorAll('input[type="text"], button, .type-item'));
     return {
@@ -502,7 +557,7 @@ test('at 360 pixels wide nothing scrolls sideways and every control is large eno
       fontSize: parseFloat(getComputedStyle(document.querySelector('input')).fontSize),
     };
   });
-  assert.ok(extent.width <= 360, `the page is ${extent.width} pixels wide`);
+  assert.ok(extent.width <= width, `the page is ${extent.width} pixels wide in a ${width} pixel window`);
   assert.ok(extent.smallest >= 24, `a control is ${extent.smallest} pixels high`);
   assert.ok(extent.fontSize >= 16, `the fields' text is ${extent.fontSize} pixels`);
 });
@@ -542,7 +597,9 @@ for (const { name, prepare } of AxeStates) {
   });
 }
 
-test('an input method composes freely and its committed text is judged once', { skip: !chromium && 'needs the DevTools input method calls' }, async () => {
+test('an input method composes freely and its committed text is judged once', {
+  skip: !chromium && `needs the DevTools protocol's input method calls, which ${options.browser}'s driver does not offer`,
+}, async () => {
   const client = await page.createCDPSession();
   await (await control('mass')).focus();
   await selectAll();
