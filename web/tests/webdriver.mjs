@@ -127,7 +127,8 @@ const AriaCandidatesScript = `
     alertdialog: '[role="alertdialog"]',
     link: 'a[href], [role="link"]',
     heading: 'h1, h2, h3, h4, h5, h6, [role="heading"]',
-    img: 'img, svg, [role="img"]',
+    img: 'img, svg, [role="img"], [role="image"]',
+    image: 'img, svg, [role="img"], [role="image"]',
     table: 'table, [role="table"]',
     group: 'fieldset, details, [role="group"]',
     radiogroup: '[role="radiogroup"], fieldset',
@@ -153,6 +154,10 @@ const AriaCandidatesScript = `
   const all = Array.from(document.querySelectorAll(Selectors[role] || '[role="' + role + '"], body *')).filter(rendered);
   return all.filter((element) => guess(element) === name).concat(all.filter((element) => guess(element) !== name));
 `;
+
+// Roles that puppeteer and WebKit name differently: Chromium calls an img
+// "image".
+const SameRoles = { image: ['image', 'img'], img: ['img', 'image'] };
 
 // puppeteer's key names as WebDriver's key values.
 const Keys = {
@@ -436,7 +441,8 @@ class Page {
         this.session.call('GET', `/element/${id}/computedrole`),
         this.session.call('GET', `/element/${id}/computedlabel`),
       ]);
-      if ((!role || computedRole === role) && computedLabel === name) return new ElementHandle(this, reference);
+      const roles = SameRoles[role] ?? [role];
+      if ((!role || roles.includes(computedRole)) && computedLabel === name) return new ElementHandle(this, reference);
     }
     return null;
   }
