@@ -65,12 +65,13 @@ beforeEach(async (t) => {
 });
 
 // A new page, watched for requests and logged errors until the test ends;
-// prepare runs before the page is opened, and opened waits until it is ready.
-async function openWatchedPage(prepare = async () => {}, { address = url, opened = openPage } = {}) {
+// prepare runs before the page is opened, which is opened at the address
+// given, the page's own by default, and opened waits until it is ready.
+async function openWatchedPage(prepare = async () => {}, address = url, opened = openPage) {
   page = await session.browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
   page.on('request', (request) => {
-    if (request.url() !== address) requests.push(request.url());
+    if (request.url().split('#')[0] !== address.split('#')[0]) requests.push(request.url());
   });
   const brief = (text) => (text.length > 300 ? `${text.slice(0, 300)}...` : text);
   page.on('console', (message) => {
@@ -313,7 +314,7 @@ for (const { name, before = [], damage, shown, logged } of StartFailures) {
     const address = damage ? pageUrl(damagedCopies.write(damage)) : url;
     await openWatchedPage(async (fresh) => {
       for (const script of before) await fresh.evaluateOnNewDocument(script);
-    }, { address, opened: openFailedPage });
+    }, address, openFailedPage);
     const failure = await page.$eval('#start-failure', (region) => ({
       text: region.textContent,
       role: region.getAttribute('role'),
