@@ -4,26 +4,47 @@
 //   of a type the browser never runs; the HTML parser passes over it
 //   quickly, where the JavaScript parser would go through all of it before
 //   the script could start;
-// - one script, the given scripts in their order (the page, emcc's runtime
-//   as it wrote it, the loader that starts it).
+// - one script: the page's own scripts (the page and its parts), emcc's
+//   runtime as emcc wrote it, and the loader that starts it. The page's and
+//   the loader's scripts lose their comments and their local names are
+//   shortened, by Debian's terser (mangling only, no other change), as emcc
+//   shortens its own: a fifth of the page's gzipped size otherwise.
 // Then the page's security policy is narrowed from any inline script and
 // style to exactly its own one script and one style, by their hashes.
 // The same input gives the same page, byte for byte: the gzip header carries
 // no time or name, and the compressor is the system's gzip, not the zlib
 // built into whichever node runs this, whose output differs from one node
 // build to another.
-//   node pack_page.mjs --shell SHELL.html --wasm MODULE.wasm --out PAGE.html SCRIPT.js...
+//   node pack_page.mjs --shell SHELL.html --wasm MODULE.wasm --out PAGE.html \
+//     --script PAGE.js... --runtime RUNTIME.js --loader LOADER.js
+// terser is found through NODE_PATH (/usr/share/nodejs), as emcc's modules are.
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { parseArgs } from 'node:util';
 
-const { values: options, positionals: scripts } = parseArgs({
-  options: { shell: { type: 'string' }, wasm: { type: 'string' }, out: { type: 'string' } },
-  allowPositionals: true,
+const { values: options } = parseArgs({
+  options: {
+    shell: { type: 'string' },
+    wasm: { type: 'string' },
+    out: { type: 'string' },
+    script: { type: 'string', multiple: true },
+    runtime: { type: 'string' },
+    loader: { type: 'string' },
+  },
 });
-if (!options.shell || !options.wasm || !options.out || scripts.length === 0) {
-  throw new Error('usage: pack_page.mjs --shell SHELL.html --wasm MODULE.wasm --out PAGE.html SCRIPT.js...');
+if (!options.shell || !options.wasm || !options.out || !options.script || !options.runtime || !options.loader) {
+  throw new Error('usage: pack_page.mjs --shell SHELL.html --wasm MODULE.wasm --out PAGE.html --script PAGE.js... ' +
+    '--runtime RUNTIME.js --loader LOADER.js');
+}
+
+function terser() {
+  try {
+    return createRequire(import.meta.url)('terser');
+  } catch (error) {
+    throw new Error(`pack_page: no terser (${error.message}); install it (tools/deps/web.txt) and set NODE_PATH=/usr/share/nodejs`);
+  }
 }
 
 function onlyOne(html, element) {
@@ -47,10 +68,16 @@ function fill(html, mark, content) {
 
 // Inside a script element, "</script" would end it and "<!--" would change
 // how the HTML parser reads the rest.
-function scriptText(path) {
-  const text = readFileSync(path, 'utf8');
+function scriptText(path, text) {
   if (/<\/script|<!--/i.test(text)) throw new Error(`${path}: holds text that would end or upset a script element`);
   return text.endsWith('\n') ? text : `${text}\n`;
+}
+
+// Each file on its own, its top-level names kept: the files share them.
+async function shortened(path) {
+  const result = await terser().minify({ [path]: readFileSync(path, 'utf8') },
+    { compress: false, mangle: true, format: { comments: /SPDX-License-Identifier/ } });
+  return scriptText(path, result.code);
 }
 
 const binary = readFileSync(options.wasm);
@@ -60,7 +87,11 @@ const packed = gzip.stdout.toString('base64');
 
 let html = readFileSync(options.shell, 'utf8');
 html = fill(html, 'WebAssembly', `<script type="application/octet-stream" id="orbisan-wasm">${packed}</script>`);
-html = fill(html, 'script', `<script>\n${scripts.map(scriptText).join('')}</script>`);
+const scripts = [];
+for (const path of options.script) scripts.push(await shortened(path));
+scripts.push(scriptText(options.runtime, readFileSync(options.runtime, 'utf8')));
+scripts.push(await shortened(options.loader));
+html = fill(html, 'script', `<script>\n${scripts.join('')}</script>`);
 html = allowOnly(html);
 writeFileSync(`${options.out}.packing`, html);
 renameSync(`${options.out}.packing`, options.out);
