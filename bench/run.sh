@@ -3,7 +3,7 @@
 # Builds the benchmarks in their own optimised build directory and runs them
 # all: start-up beside the baseline window under a private Xvfb, the window's
 # change handlers offscreen, the number texts beside the standard library,
-# and the no-growth check. Figures are only worth quoting from a quiet
+# the no-growth check, and the memory over 1,000 large pastes under Xvfb. Figures are only worth quoting from a quiet
 # machine; the ratios are taken within one run so that both sides share it.
 #
 #   bash bench/run.sh                 everything, 15 start-up runs each
@@ -20,7 +20,7 @@ repetitions=${REPETITIONS:-5}
 
 cmake -S "$root" --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j2 --target orbisan startup_baseline startup_bench number_text_bench handler_bench \
-  growth_check arithmetic_bench
+  growth_check paste_memory arithmetic_bench
 cmake -S "$root" --preset bench-portable -B "$portable_build" >/dev/null
 cmake --build "$portable_build" -j2 --target arithmetic_bench
 
@@ -66,6 +66,12 @@ fi
 if [ -x "$bench/growth_check" ]; then
   echo "== no growth over 10,000 edits and clicks (offscreen)"
   QT_QPA_PLATFORM=offscreen "$bench/growth_check"
+fi
+
+if [ -x "$bench/paste_memory" ] && [ -x "$orbisan" ]; then
+  echo "== memory over 1,000 pastes of 50 KB over the mass field (Xvfb, Ctrl+A, Ctrl+V)"
+  bash "$root/tools/x-session.sh" "$bench/paste_memory" "$orbisan" --pastes 1000 --report-every 100
+  echo "(target: at most 64 MiB above where it started)"
 fi
 
 echo "== number texts beside the standard library"

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "extended_bits.h"
+#include "precondition.h"
 #include "uint128.h"
 
 namespace orbisan {
@@ -52,8 +53,7 @@ struct RoundedSignificand {
 // m has more bits than the format keeps, which a sticky m must. The format
 // is a template argument, so that each one's widths are constants, and the
 // steps are inlined where they are used: the portable operations spend a
-// good part of their time here, and called, the same instructions made a
-// division a third slower on the machine measured.
+// good part of their time here.
 template <const BinaryFormat& format>
 [[gnu::always_inline]] constexpr RoundedSignificand RoundToFormat(std::int64_t exponent, UInt128 m, bool sticky) {
   // With m's top bit at bit 127 a normal result drops a fixed number of
@@ -111,8 +111,10 @@ template <const BinaryFormat& format>
 // 2^-scale rounds to, when they all round alike; nothing when they do not,
 // and the exact value must be settled some other way. Rounding never
 // reverses an order, so both ends of the interval rounding alike is enough,
-// ties at either end included. The interval must lie within [1, 2^128).
+// ties at either end included. The interval must lie within [1, 2^128):
+// its ends are computed in 128 bits, where one past either would wrap round.
 constexpr std::optional<ExtendedBits> RoundedWithin(bool negative, UInt128 m, UInt128 error, std::int64_t scale) {
+  ORBISAN_EXPECTS(error < m && error <= ~m);
   const ExtendedBits low = RoundToExtended(negative, -scale, m - error, false);
   const ExtendedBits high = RoundToExtended(negative, -scale, m + error, false);
   if (low != high) return std::nullopt;

@@ -122,6 +122,45 @@ INSTANTIATE_TEST_SUITE_P(
                      ExtendedBits{0x0000, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The interval's ends are computed in 128 bits: one that reached 0 or 2^128
+// would wrap round, and the two ends compared would not be its own.
+struct EdgeCase {
+  const char* name;
+  UInt128 m;
+  UInt128 error;
+  bool broken;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundedWithinDeathTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(RoundedWithinDeathTest, StopsAtAnIntervalBeyondItsRange) {
+  if (!PreconditionsChecked) GTEST_SKIP() << "this build does not check preconditions";
+#if GTEST_HAS_DEATH_TEST
+  const EdgeCase& c = GetParam();
+  if (c.broken) {
+    EXPECT_DEATH(RoundedWithin(false, c.m, c.error, CosineScale), "precondition broken");
+  } else {
+    RoundedWithin(false, c.m, c.error, CosineScale);
+  }
+#else
+  GTEST_SKIP() << "no death tests on this platform";
+#endif
+}
+
+constexpr UInt128 Largest = ~UInt128{0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Range, RoundedWithinDeathTest,
+    ::testing::Values(EdgeCase{"StartsAtOne", Error + 1, Error, false},
+                      EdgeCase{"StartsAtZero", Error, Error, true},
+                      EdgeCase{"StartsBelowZero", 5, Error, true},
+                      EdgeCase{"EndsJustBelowTwoTo128", Largest - Error, Error, false},
+                      EdgeCase{"EndsAtTwoTo128", Largest - Error + 1, Error, true},
+                      EdgeCase{"EndsBeyondTwoTo128", Largest, Error, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct StickyCase {
   const char* name;
   std::int64_t exponent;

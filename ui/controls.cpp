@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "accessibility.h"
+#include "edit_history.h"
 #include "single_byte_text.h"
 
 namespace orbisan {
@@ -23,6 +24,8 @@ FieldBox::FieldBox(const QString& text, QWidget* parent) : QLineEdit(text, paren
   InstallAccessibleInterfaces();
   // A field takes text of any length; Qt's default would cut it at 32767.
   setMaxLength(std::numeric_limits<int>::max());
+  // Connected before any handler, so that it hears of each change first.
+  new EditHistory(this);
 }
 
 void FieldBox::SetBackground(const QColor& colour) {

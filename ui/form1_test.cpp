@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -181,6 +182,123 @@ TEST_F(WindowTest, UndoRedoAndCutRunTheHandler) {
   QTest::keyClick(Form().Edit7, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(Form().Edit7->text(), QString());
   EXPECT_EQ(BallisticState.Obliquity, 0.0);
+}
+
+// A text of 50 KB, rejected at its first character without a number read.
+QString LargeText(char letter) { return QString(50 * 1024, QLatin1Char(letter)); }
+
+// Qt's line edit would keep an undo step for each character of these; the
+// field keeps their states whole, and undo and redo pass through every
+// paste, one change each, with the selection that each paste replaced.
+TEST_F(WindowTest, LargePastesAreUndoneAndRedoneOneChangeEach) {
+  FieldBox* mass = Form().Edit2;
+  QSignalSpy changes(mass, &QLineEdit::textChanged);
+  const QString texts[] = {QStringLiteral("15"), LargeText('a'), LargeText('b'), LargeText('c')};
+  for (int pasted = 1; pasted < 4; ++pasted) PasteOver(mass, texts[pasted]);
+  ASSERT_EQ(changes.size(), 3);
+
+  for (int shown = 2; shown >= 0; --shown) {
+    Undo(mass);
+    ASSERT_EQ(mass->text(), texts[shown]);
+    EXPECT_EQ(mass->selectedText(), texts[shown]);
+  }
+  EXPECT_EQ(changes.size(), 6);
+  EXPECT_TRUE(IsWindowColour(mass));
+  EXPECT_EQ(Status(), QString());
+  EXPECT_EQ(BallisticState.Mass, 15.0);
+
+  for (int shown = 1; shown < 4; ++shown) {
+    Redo(mass);
+    ASSERT_EQ(mass->text(), texts[shown]);
+  }
+  EXPECT_EQ(changes.size(), 9);
+  EXPECT_TRUE(IsSilver(mass));
+  EXPECT_EQ(Status(), QString::fromLatin1(MassMessage));
+}
+
+// The steps that Qt still holds come first; behind a large paste, the
+// ordinary edits before it are one step.
+TEST_F(WindowTest, UndoGoesOnFromQtsStepsToTheStatesKept) {
+  FieldBox* mass = Form().Edit2;
+  mass->setFocus();
+  mass->end(false);
+  QTest::keyClick(mass, Qt::Key_1);
+  QTest::keyClick(mass, Qt::Key_2);
+  PasteOver(mass, LargeText('a'));
+  QTest::keyClick(mass, Qt::Key_X);
+  QSignalSpy changes(mass, &QLineEdit::textChanged);
+  const QString undone[] = {LargeText('a'), QStringLiteral("1512"), QStringLiteral("15")};
+  for (const QString& text : undone) {
+    Undo(mass);
+    ASSERT_EQ(mass->text(), text);
+  }
+  EXPECT_EQ(BallisticState.Mass, 15.0);
+  const QString redone[] = {QStringLiteral("1512"), LargeText('a'), LargeText('a') + QLatin1Char('x')};
+  for (const QString& text : redone) {
+    Redo(mass);
+    ASSERT_EQ(mass->text(), text);
+  }
+  EXPECT_EQ(changes.size(), 6);
+  // Nothing further either way.
+  Redo(mass);
+  EXPECT_EQ(changes.size(), 6);
+}
+
+// Typing replaces the selection and runs on as one step, which undo takes
+// back whole, selection and all, and redo brings back.
+TEST_F(WindowTest, TypedTextIsUndoneAndRedoneAsOneStep) {
+  FieldBox* mass = Form().Edit2;
+  QSignalSpy changes(mass, &QLineEdit::textChanged);
+  SelectAll(mass);
+  QTest::keyClicks(mass, QStringLiteral("20"));
+  ASSERT_EQ(BallisticState.Mass, 20.0);
+  Undo(mass);
+  EXPECT_EQ(mass->text(), QStringLiteral("15"));
+  EXPECT_EQ(mass->selectedText(), QStringLiteral("15"));
+  EXPECT_EQ(BallisticState.Mass, 15.0);
+  Redo(mass);
+  EXPECT_EQ(mass->text(), QStringLiteral("20"));
+  EXPECT_EQ(BallisticState.Mass, 20.0);
+  EXPECT_EQ(changes.size(), 4);
+}
+
+// A text that the window writes is no edit of the user's, and undo never
+// reaches past it, a large paste before it included.
+TEST_F(WindowTest, UndoStopsAtAResultTheWindowWrote) {
+  FieldBox* velocity = Form().Edit6;
+  PasteOver(velocity, LargeText('a'));
+  QTest::mouseClick(Form().Button1, Qt::LeftButton);
+  ASSERT_EQ(velocity->text(), QStringLiteral("1517"));
+  QSignalSpy changes(velocity, &QLineEdit::textChanged);
+  Undo(velocity);
+  EXPECT_EQ(velocity->text(), QStringLiteral("1517"));
+  EXPECT_EQ(changes.size(), 0);
+}
+
+QMenu* OpenContextMenu(FieldBox* field) {
+  const QPoint where(2, field->height() / 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, where, field->mapToGlobal(where));
+  QApplication::sendEvent(field, &event);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The field's menu offers the same undo and redo as the keys.
+TEST_F(WindowTest, TheMenuUndoesAndRedoesALargePaste) {
+  FieldBox* mass = Form().Edit2;
+  PasteOver(mass, LargeText('a'));
+  QSignalSpy changes(mass, &QLineEdit::textChanged);
+  for (const QString& text : {QStringLiteral("15"), LargeText('a')}) {
+    QMenu* menu = OpenContextMenu(mass);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_GE(entries.size(), 2);
+    QAction* entry = text == QStringLiteral("15") ? entries[0] : entries[1];
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    menu->close();
+    EXPECT_EQ(mass->text(), text);
+  }
+  EXPECT_EQ(changes.size(), 2);
 }
 
 TEST_F(WindowTest, FieldStaysSilverUntilItsOwnHandlerAccepts) {

@@ -5,11 +5,15 @@
 // in 2^43, too rare for random cases. Its finds are the table in
 // trig_hard_cases.h; it is too slow for the test suite.
 //
-//   find_hard_cases cos|tan K BLOCKS [SEED [KEEP]]
+//   find_hard_cases cos|tan K BLOCKS [SEED [KEEP [BLOCKBITS]]]
 //
 // searches BLOCKS blocks of consecutive arguments in the binade [2^-K,
-// 2^(1-K)), from a start that SEED picks, and prints the KEEP (default 4)
+// 2^(1-K)), as far as the series takes them (the cosine's to 1.05, past 60
+// degrees), from a start that SEED picks, and prints the KEEP (default 4)
 // nearest to a midpoint as table rows, then how many arguments it searched.
+// A block holds 2^BLOCKBITS arguments; by default as many as keep the line's
+// curvature below the nearness searched for, which near 1 radian is only
+// 2^9. Larger blocks cost a few more candidates each and far fewer blocks.
 // find_hard_cases --check sets the search against a scan of every argument.
 //
 // The method is the one of Lefevre and Muller. In units of the result's last
@@ -58,6 +62,10 @@ constexpr int NearnessBits = 44;
 constexpr int FixedBits = 84;
 constexpr UInt128 FixedOne = UInt128{1} << FixedBits;
 constexpr int MaxBlockBits = 36;
+// Where the line strays further than this from the function, a block's
+// candidates are no longer a small part of it.
+constexpr double MaxSlack = 0x1p-8;
+constexpr std::uint64_t BinadeStart = std::uint64_t{1} << 63;
 
 class Real {
 public:
@@ -142,28 +150,51 @@ std::string Hex(std::uint64_t value, int digits) {
   return text;
 }
 
+// The largest block, up to 2^maxBlockBits arguments, over half of which the
+// curvature term stays below a quarter of the nearness: f'' / 2 is at most
+// 1/2 for the cosine, and tan x (1 + tan^2 x) below 2^(2-K) for the tangent,
+// whose last place is that of x or twice it.
+int NarrowBlockBits(Function function, int binade, int nearnessBits = NearnessBits, int maxBlockBits = MaxBlockBits) {
+  const double nearness = std::ldexp(1.0, -nearnessBits);
+  const double curvature = function == Function::Cosine ? std::ldexp(0.5, -126 - 2 * binade + 64)
+                                                        : std::ldexp(1.0, 2 - binade - 63 - binade);
+  int bits = 0;
+  while (bits < maxBlockBits && curvature * std::ldexp(1.0, 2 * (bits + 1)) / 4 <= nearness / 4) ++bits;
+  return bits;
+}
+
 class Search {
 public:
-  // Midpoints within 2^-nearnessBits last places, in blocks of at most
-  // 2^maxBlockBits arguments.
-  Search(Function function, int binade, int nearnessBits = NearnessBits, int maxBlockBits = MaxBlockBits)
-      : function_(function), binade_(binade), nearness_(std::ldexp(1.0, -nearnessBits)) {
-    // The curvature term stays below a quarter of the nearness over half a
-    // block: f'' / 2 is at most 1/2 for the cosine, and tan x (1 + tan^2 x)
-    // below 2^(2-K) for the tangent, whose last place is that of x or twice it.
-    const double curvature = function == Function::Cosine ? std::ldexp(0.5, -126 - 2 * binade + 64)
-                                                          : std::ldexp(1.0, 2 - binade - 63 - binade);
-    int bits = 0;
-    while (bits < maxBlockBits && curvature * std::ldexp(1.0, 2 * (bits + 1)) / 4 <= nearness_ / 4) ++bits;
-    blockBits_ = bits;
-  }
+  // Midpoints within 2^-nearnessBits last places, in blocks of 2^blockBits
+  // arguments.
+  Search(Function function, int binade, int nearnessBits, int blockBits)
+      : function_(function), binade_(binade), nearness_(std::ldexp(1.0, -nearnessBits)), blockBits_(blockBits) {}
 
   int BlockBits() const { return blockBits_; }
   std::uint64_t Skipped() const { return skipped_; }
   std::uint64_t Candidates() const { return candidates_; }
 
-  // Every argument of the block X0 ... X0 + N - 1 whose result lies near a
-  // midpoint.
+  // How many arguments from the binade's start, significand 2^63, the series
+  // takes: the whole binade but for the cosine's top one, [1, 2), which it
+  // takes to 1.05 only.
+  std::uint64_t ArgumentsInDomain() const {
+    const UInt128 limit = function_ == Function::Cosine ? trig_series::CosineLimit : trig_series::TangentLimit;
+    // X 2^(-63-K) <= limit 2^-124, the way the series truncates its argument.
+    const UInt128 largest = limit >> (61 - binade_);
+    if (largest < BinadeStart) return 0;
+    return largest - BinadeStart >= BinadeStart ? BinadeStart : static_cast<std::uint64_t>(largest - BinadeStart + 1);
+  }
+
+  // How far the line may stray from G over a block, at most; beyond
+  // MaxSlack the block is too large for its binade.
+  double Slack() const {
+    return nearness_ + curvature_ * std::ldexp(1.0, 2 * (blockBits_ - 1)) + TruncationBound +
+           std::ldexp(std::ldexp(1.0, blockBits_) + 4, -FixedBits);
+  }
+
+  // Every argument of the block X0 ... X0 + N - 1 that the line brings near
+  // a midpoint, measured: all those whose result lies within the nearness,
+  // and some further off.
   void Block(std::uint64_t x0, std::vector<Find>& finds) {
     const UInt128 count = UInt128{1} << blockBits_;
     if (!LineAt(x0 + (std::uint64_t{1} << blockBits_) / 2)) {
@@ -176,8 +207,7 @@ public:
     // What the line leaves out: the curvature over half a block, the terms
     // the expansion leaves out, and the fixed point's rounding of the step
     // over N steps.
-    const double curve = curvature_ * std::ldexp(1.0, 2 * (blockBits_ - 1)) + TruncationBound;
-    const double slack = nearness_ + curve + std::ldexp(static_cast<double>(count) + 4, -FixedBits);
+    const double slack = Slack();
     mpfr_add_d(start_, start_, slack, MPFR_RNDN);
     const UInt128 fixedStart = FixedFraction(start_);
     const UInt128 fixedStep = FixedFraction(b_);
@@ -185,10 +215,13 @@ public:
     for (std::optional<UInt128> t = FirstInWindow(fixedStart, fixedStep, width, 0, count); t;
          t = FirstInWindow(fixedStart, fixedStep, width, *t + 1, count)) {
       ++candidates_;
-      const Find find = Measure(x0 + static_cast<std::uint64_t>(*t));
-      if (find.Distance <= nearness_) finds.push_back(find);
+      finds.push_back(Measure(x0 + static_cast<std::uint64_t>(*t)));
     }
   }
+
+  // Expands G about the span of x, as a block there would; false where the
+  // span's results are not all of one binade.
+  bool Prepare(std::uint64_t x) { return LineAt(x); }
 
   // The distance of f(X u) to the nearest midpoint, at 400 bits.
   Find Measure(std::uint64_t significand) const {
@@ -218,7 +251,7 @@ private:
   // Blocks share the expansion of G about the centre of their span of 2^40
   // arguments, to the fourth power: a few multiplications a block instead
   // of a cosine or a tangent. The fifth-power term over half a span, 2^39
-  // arguments, is below 2^-56 for both functions in every binade from 2^-1
+  // arguments, is below 2^-62 for both functions in every binade from [1, 2)
   // (tangent: 2^-3) down, which this bound covers with room to spare.
   static constexpr int SpanBits = 40;
   static constexpr int ExpansionDegree = 4;
@@ -353,22 +386,26 @@ int Check() {
   };
   int failures = 0;
   // Near 1 the results change by about one last place from one argument to
-  // the next; further down by 2^-13 of one, so finds come in runs.
-  for (const Region region : {Region{Function::Cosine, 2, 9, 11}, Region{Function::Cosine, 7, 7, 13},
-                              Region{Function::Tangent, 3, 9, 11}, Region{Function::Tangent, 7, 7, 13}}) {
+  // the next; further down by 2^-13 of one, so finds come in runs. The
+  // cosine's top binade is searched only as far as the series goes.
+  for (const Region region : {Region{Function::Cosine, 0, 9, 11}, Region{Function::Cosine, 2, 9, 11},
+                              Region{Function::Cosine, 7, 7, 13}, Region{Function::Tangent, 3, 9, 11},
+                              Region{Function::Tangent, 7, 7, 13}}) {
     Search search(region.function, region.binade, region.nearnessBits, region.blockBits);
+    const double nearness = std::ldexp(1.0, -region.nearnessBits);
     const std::uint64_t size = std::uint64_t{1} << search.BlockBits();
     std::mt19937_64 engine(static_cast<std::uint64_t>(region.binade));
     std::vector<Find> found;
     std::vector<std::uint64_t> scanned;
     for (int block = 0; block < 4; ++block) {
-      const std::uint64_t x0 = (std::uint64_t{1} << 63) + (engine() >> 2) / size * size;
+      const std::uint64_t x0 = BinadeStart + engine() % (search.ArgumentsInDomain() / size) * size;
       search.Block(x0, found);
       for (std::uint64_t x = x0; x < x0 + size; ++x)
-        if (search.Measure(x).Distance <= std::ldexp(1.0, -region.nearnessBits)) scanned.push_back(x);
+        if (search.Measure(x).Distance <= nearness) scanned.push_back(x);
     }
     std::vector<std::uint64_t> searched;
-    for (const Find& find : found) searched.push_back(find.Significand);
+    for (const Find& find : found)
+      if (find.Distance <= nearness) searched.push_back(find.Significand);
     std::sort(searched.begin(), searched.end());
     std::sort(scanned.begin(), scanned.end());
     const bool same = searched == scanned && search.Skipped() == 0;
@@ -380,10 +417,18 @@ int Check() {
   return failures == 0 ? 0 : 1;
 }
 
+// The `keep` nearest of finds, nearest first; the rest dropped.
+void KeepNearest(std::vector<Find>& finds, std::size_t keep) {
+  const auto nearer = [](const Find& a, const Find& b) { return a.Distance < b.Distance; };
+  const std::size_t kept = std::min(keep, finds.size());
+  std::partial_sort(finds.begin(), finds.begin() + static_cast<std::ptrdiff_t>(kept), finds.end(), nearer);
+  finds.resize(kept);
+}
+
 int Run(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--check") return Check();
   if (argc < 4 || (std::string_view(argv[1]) != "cos" && std::string_view(argv[1]) != "tan")) {
-    std::fprintf(stderr, "usage: find_hard_cases cos|tan K BLOCKS [SEED [KEEP]] | --check\n");
+    std::fprintf(stderr, "usage: find_hard_cases cos|tan K BLOCKS [SEED [KEEP [BLOCKBITS]]] | --check\n");
     return 2;
   }
   const Function function = std::string_view(argv[1]) == "cos" ? Function::Cosine : Function::Tangent;
@@ -391,28 +436,45 @@ int Run(int argc, char** argv) {
   const auto blocks = Parse<std::uint64_t>(argv[3]);
   const std::uint64_t seed = argc > 4 ? Parse<std::uint64_t>(argv[4]) : 1;
   const std::size_t keep = argc > 5 ? Parse<std::size_t>(argv[5]) : 4;
-  if (binade < 1 || binade > 60) {
-    std::fprintf(stderr, "find_hard_cases: K from 1 to 60\n");
+  if (binade < 0 || binade > 60) {
+    std::fprintf(stderr, "find_hard_cases: K from 0 to 60\n");
     return 2;
   }
-  Search search(function, binade);
-  const std::uint64_t blockSize = std::uint64_t{1} << search.BlockBits();
-  constexpr std::uint64_t BinadeSize = std::uint64_t{1} << 63;
-  if (blocks == 0 || blocks > BinadeSize / blockSize) {
-    std::fprintf(stderr, "find_hard_cases: from 1 block to as many as the binade holds\n");
+  const int blockBits = argc > 6 ? Parse<int>(argv[6]) : NarrowBlockBits(function, binade);
+  if (blockBits < 0 || blockBits > MaxBlockBits) {
+    std::fprintf(stderr, "find_hard_cases: BLOCKBITS from 0 to %d\n", MaxBlockBits);
+    return 2;
+  }
+  Search search(function, binade, NearnessBits, blockBits);
+  const std::uint64_t blockSize = std::uint64_t{1} << blockBits;
+  const std::uint64_t domain = search.ArgumentsInDomain();
+  if (blocks == 0 || blocks > domain / blockSize) {
+    std::fprintf(stderr, "find_hard_cases: from 1 block to as many as the series' part of the binade holds (%llu)\n",
+                 static_cast<unsigned long long>(domain / blockSize));
     return 2;
   }
   // A start where all the blocks fit in the binade.
   std::mt19937_64 engine(seed);
-  const std::uint64_t starts = (BinadeSize - blocks * blockSize) / blockSize + 1;
-  const std::uint64_t start = BinadeSize + engine() % starts * blockSize;
+  const std::uint64_t starts = (domain - blocks * blockSize) / blockSize + 1;
+  const std::uint64_t start = BinadeStart + engine() % starts * blockSize;
+  if (search.Prepare(start) && search.Slack() > MaxSlack) {
+    std::fprintf(stderr, "find_hard_cases: blocks of 2^%d stray 2^%.1f from the line in this binade; take smaller ones\n",
+                 blockBits, std::log2(search.Slack()));
+    return 2;
+  }
   std::vector<Find> finds;
-  for (std::uint64_t i = 0; i < blocks; ++i) search.Block(start + i * blockSize, finds);
+  std::uint64_t near = 0;  // within the nearness: every one of the blocks' arguments that is
+  for (std::uint64_t i = 0; i < blocks; ++i) {
+    const std::size_t before = finds.size();
+    search.Block(start + i * blockSize, finds);
+    near += static_cast<std::uint64_t>(std::count_if(finds.begin() + static_cast<std::ptrdiff_t>(before), finds.end(),
+                                                     [](const Find& f) { return f.Distance <= std::ldexp(1.0, -NearnessBits); }));
+    if (finds.size() > 1024 + keep) KeepNearest(finds, keep);
+  }
+  KeepNearest(finds, keep);
 
-  std::sort(finds.begin(), finds.end(), [](const Find& a, const Find& b) { return a.Distance < b.Distance; });
   const char* name = function == Function::Cosine ? "Cosine" : "Tangent";
-  for (std::size_t i = 0; i < finds.size() && i < keep; ++i) {
-    const Find& f = finds[i];
+  for (const Find& f : finds) {
     std::printf("    {%s, {0x%s, 0x%s}, {0x%s, 0x%s}, %.1f},%s\n", name, Hex(16383 - binade, 4).c_str(),
                 Hex(f.Significand, 16).c_str(), Hex(f.Result.SignExponent, 4).c_str(), Hex(f.Result.Significand, 16).c_str(),
                 std::log2(f.Distance),
@@ -421,10 +483,10 @@ int Run(int argc, char** argv) {
                                              : "");
   }
   std::printf("// %s, binade 2^-%d: %llu blocks of 2^%d arguments from 0x%s (seed %llu), %llu blocks skipped where the "
-              "result changes binade; %llu candidates, %zu within 2^-%d of a last place of a midpoint\n",
+              "result changes binade; %llu candidates, %llu within 2^-%d of a last place of a midpoint\n",
               name, binade, static_cast<unsigned long long>(blocks), search.BlockBits(), Hex(start, 16).c_str(),
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(search.Skipped()),
-              static_cast<unsigned long long>(search.Candidates()), finds.size(), NearnessBits);
+              static_cast<unsigned long long>(search.Candidates()), static_cast<unsigned long long>(near), NearnessBits);
   return 0;
 }
 
