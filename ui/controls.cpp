@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "accessibility.h"
-#include "single_byte_text.h"
+#include "qt_text.h"
 
 namespace orbisan {
 
@@ -33,7 +33,7 @@ void FieldBox::SetBackground(const QColor& colour) {
 
 QColor FieldBox::Background() const { return palette().color(QPalette::Base); }
 
-std::string FieldBox::SingleByte() const { return SingleByteText(text()); }
+std::string FieldBox::SingleByte() const { return ModelText(text()); }
 
 void FieldBox::SetRejectionMessage(const QString& message) {
   if (message != accessibleDescription()) setAccessibleDescription(message);
