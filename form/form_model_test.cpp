@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ballistic_state.h"
 #include "hardness.h"
 #include "number_text.h"
+#include "result_formats.h"
 
 namespace orbisan {
 
@@ -109,51 +111,75 @@ private:
   FormModel model_;
 };
 
+// A result field's text as the number it shows.
+double Shown(const FormModel& model, int field) {
+  const ParseResult shown = ParseReal(model.Text(field));
+  EXPECT_EQ(shown.ErrorPosition, 0) << "Edit" << field;
+  return shown.Value.ToDouble();
+}
+
+// Pressing "Run" or "Compute" before any edit must give the figures for the
+// texts the window shows, so the state starts as those texts make it: each
+// entry text read as its handler reads it, the results as they are shown.
+// The e/d ratio sets the thickness for the diameter of its moment, and the
+// tensile strength alone starts at 0, its text standing for the hardness
+// beside it.
 TEST_F(FormModelTest, StartsWithTheInitialTextsAndTheStateTheyMean) {
+  // Whatever the state held before, the start-up values replace all of it.
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  BallisticState = TBallisticState{NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, dtMils};
+  InitBallisticState();
+  const FormModel model;
+
   const char* const initialTexts[] = {"47000", "15", "3.0", "1.0", "115000", "0", "0", "0", "237", ".3", "0", "0"};
   for (int field = 1; field <= FormModel::FieldCount; ++field) {
-    EXPECT_EQ(Model().Text(field), initialTexts[field - 1]) << "Edit" << field;
-    EXPECT_FALSE(Model().IsRejected(field)) << "Edit" << field;
-    EXPECT_EQ(Model().RejectionMessage(field), "") << "Edit" << field;
+    EXPECT_EQ(model.Text(field), initialTexts[field - 1]) << "Edit" << field;
+    EXPECT_FALSE(model.IsRejected(field)) << "Edit" << field;
+    EXPECT_EQ(model.RejectionMessage(field), "") << "Edit" << field;
   }
-  EXPECT_EQ(Model().StatusText(), "");
-  EXPECT_EQ(Model().DispersionType(), dtDistance);
+  EXPECT_EQ(model.StatusText(), "");
+  EXPECT_EQ(model.DispersionType(), dtDistance);
 
-  // Each entry text, read as its handler reads it, gives the start-up value;
-  // the tensile strength alone starts at 0, and its text stands for the
-  // hardness beside it.
-  const TBallisticState& state = BallisticState;
+  TBallisticState meant{};
+  double ratio = 0;
+  double tensile = 0;
   for (const EntryField& entry : EntryFields) {
-    SCOPED_TRACE(entry.Label);
     double value = 0;
     bool ok = false;
-    ValidateNumber(Model().Text(entry.Number), value, ok, entry.Min, entry.Max);
-    ASSERT_TRUE(ok);
+    ValidateNumber(model.Text(entry.Number), value, ok, entry.Min, entry.Max);
+    ASSERT_TRUE(ok) << entry.Label;
     switch (entry.Target) {
       case EntryTarget::FCoefficient:
-        EXPECT_EQ(value, state.FCoefficient);
+        meant.FCoefficient = value;
         break;
       case EntryTarget::Mass:
-        EXPECT_EQ(value, state.Mass);
+        meant.Mass = value;
         break;
       case EntryTarget::Diameter:
-        EXPECT_EQ(value, state.Diameter);
+        meant.Diameter = value;
         break;
       case EntryTarget::RatioToThickness:
-        EXPECT_EQ(ThicknessFor(value, state.Diameter), state.Thickness);
+        ratio = value;
         break;
       case EntryTarget::TensileStrength:
-        EXPECT_EQ(state.TensileStrength, 0.0);
-        EXPECT_EQ(FormatFixed(TensileToBhn(value), 3, 0), Model().Text(9));
+        tensile = value;
         break;
       case EntryTarget::Obliquity:
-        EXPECT_EQ(value, state.Obliquity);
+        meant.Obliquity = value;
         break;
       case EntryTarget::MeanDispersion:
-        EXPECT_EQ(value, state.MeanDispersion);
+        meant.MeanDispersion = value;
         break;
     }
   }
+  meant.Thickness = ThicknessFor(ratio, meant.Diameter);
+  meant.TensileStrength = 0;
+  meant.Zone50 = Shown(model, ZoneFormat.Field);
+  meant.StdDev = Shown(model, DeviationFormat.Field);
+  meant.DispersionType = model.DispersionType();
+  ExpectState(meant);
+  EXPECT_EQ(FormatFixed(TensileToBhn(tensile), HardnessFormat.Width, HardnessFormat.Decimals),
+            model.Text(HardnessFormat.Field));
 }
 
 // One change of one entry field, after an optional accepted one that sets
