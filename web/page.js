@@ -264,7 +264,9 @@ var OrbisanPage = (function () {
     if (outcome.status !== undefined) {
       this.drawWrites(outcome.writes);
       field.classList.toggle('rejected', outcome.rejection !== '');
-      this.status.textContent = outcome.status;
+      // Written only when it changes: the same text set anew may be read
+      // again by a screen reader that follows the line.
+      if (this.status.textContent !== outcome.status) this.status.textContent = outcome.status;
       this.describeRejection(field, outcome.rejection);
     }
     if (outcome.news) this.announce(outcome.message);
