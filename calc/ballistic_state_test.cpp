@@ -2,18 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <limits>
 #include <string>
 
 #include "ballistic_state.h"
-#include "entry_fields_test_support.h"
-#include "number_text.h"
 #include "test_bits.h"
 
 namespace orbisan {
 namespace {
-
-using entry_fields::Entry;
 
 // Every field of the state as its bits, in order: bits tell 0.3 from
 // 0.30000000000000004 and 0 from -0. The binding names each field, so this
@@ -114,53 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ThicknessCase{"Ratio5", 5, 3.0, 15},
                       ThicknessCase{"LargestProduct", 5, 5, 25}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// What the window's handler would store on accepting the field's initial
-// text: its value by ValidateNumber within the field's range.
-double Accepted(Entry field) {
-  const EntryField& entry = entry_fields::FieldOf(field);
-  double value = -1;
-  bool ok = false;
-  ValidateNumber(entry_fields::InitialText(field), value, ok, entry.Min, entry.Max);
-  EXPECT_TRUE(ok) << "the initial text of field " << static_cast<int>(field) << " is rejected";
-  return value;
-}
-
-// A result field's initial text as a number.
-double Shown(int resultField) {
-  const ParseResult shown = ParseReal(entry_fields::InitialText(resultField));
-  EXPECT_EQ(shown.ErrorPosition, 0) << "field " << resultField;
-  return shown.Value.ToDouble();
-}
-
-constexpr int Zone50Field = 11;
-constexpr int StdDevField = 12;
-
-// Pressing "Run" or "Compute" before any edit must give the figures for the
-// texts the window shows, so the state starts as those texts make it. Two
-// fields are not entered directly: the e/d ratio sets Thickness for the
-// diameter of its moment, and the tensile strength, accepted like the
-// others, is kept only once the field changes, so it starts at 0.
-TEST(InitBallisticState, IsWhatTheWindowsInitialTextsMean) {
-  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-  BallisticState = TBallisticState{NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, dtMils};
-  InitBallisticState();
-  Accepted(Entry::TensileStrength);  // a valid text, though not kept
-  const TBallisticState expected{
-      .FCoefficient = Accepted(Entry::FCoefficient),
-      .Mass = Accepted(Entry::Mass),
-      .Thickness = ThicknessFor(Accepted(Entry::Ratio), Accepted(Entry::Diameter)),
-      .Diameter = Accepted(Entry::Diameter),
-      .TensileStrength = 0,
-      .Obliquity = Accepted(Entry::Obliquity),
-      .MeanDispersion = Accepted(Entry::MeanDispersion),
-      .Zone50 = Shown(Zone50Field),
-      .StdDev = Shown(StdDevField),
-      .DispersionType = dtDistance,
-  };
-  ExpectSameState(BallisticState, expected, "not what the initial texts mean");
-  EXPECT_STREQ(Form1TypeItems[static_cast<std::size_t>(BallisticState.DispersionType)], "Distance");
-}
 
 TEST(ComputeVLimit, ReturnsANonPositiveDenominatorUnchanged) {
   InitBallisticState();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "entry_fields_test_support.h"
 #include "hardness.h"
 
 namespace orbisan {
@@ -37,13 +36,9 @@ TEST(TensileToBhn, EveryTablePointGivesItsOwnHardness) {
   }
 }
 
-// Every strength the tensile field accepts is converted from the table,
-// never given the 230 that is left for strengths beyond it, and the table
-// holds no point that the field would reject.
-TEST(TensileToBhn, TableSpansExactlyWhatTheTensileFieldAccepts) {
-  const EntryField& field = entry_fields::FieldOf(entry_fields::Entry::TensileStrength);
-  EXPECT_EQ(TensileTable.front(), field.Min);
-  EXPECT_EQ(TensileTable.back(), field.Max);
+// The conversion looks for the one interval between two points that holds
+// a strength.
+TEST(TensileToBhn, TableIsStrictlyAscending) {
   for (int i = 0; i + 1 < HardnessPoints; ++i) EXPECT_LT(TensileTable[i], TensileTable[i + 1]) << i;
 }
 

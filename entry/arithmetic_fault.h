@@ -9,9 +9,10 @@ namespace orbisan {
 enum class FaultKind { fkOverflow, fkDivisionByZero, fkInvalidOperation };
 
 // The one way an arithmetic fault travels from the code that detects it (by
-// testing a result, never by a processor trap) to the guard around the
-// window's handlers. what() is the text the user is shown, before the guard
-// adds its final ".".
+// testing a result, never by a processor trap) to the form's model, which
+// makes it the outcome of the change being judged, or to a view's guard
+// around its handlers. what() is the fault's message; the error box shows it
+// with the final "." that the form's WithClosingPeriod adds.
 class ArithmeticFault : public std::runtime_error {
 public:
   explicit ArithmeticFault(FaultKind kind);

@@ -21,6 +21,7 @@
 
 #include "native_extended.h"
 #include "portable_extended.h"
+#include "test_bits.h"
 #include "uint128.h"
 
 namespace orbisan {
@@ -35,14 +36,9 @@ std::uint64_t RandomCases() {
   return cases;
 }
 
-std::string Hex(std::uint64_t value, int digits) {
-  std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
-  return text;
-}
-
-std::string Text(ExtendedBits bits) { return "0x" + Hex(bits.SignExponent, 4) + ":" + Hex(bits.Significand, 16); }
-std::string Text(double x) { return "0x" + Hex(std::bit_cast<std::uint64_t>(x), 16); }
+// One name for every operand's bits in the messages below.
+std::string Text(ExtendedBits bits) { return ExtendedText(bits); }
+std::string Text(double x) { return DoubleBits(x); }
 
 std::uint16_t Exponent(int biased, bool negative = false) { return static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased); }
 

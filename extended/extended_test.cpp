@@ -11,17 +11,10 @@
 
 #include "bit_cast.h"
 #include "extended.h"
+#include "test_bits.h"
 
 namespace orbisan {
 namespace {
-
-std::string Hex(std::uint64_t value, int digits) {
-  std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
-  return text;
-}
-
-std::string Text(ExtendedBits bits) { return "0x" + Hex(bits.SignExponent, 4) + ":" + Hex(bits.Significand, 16); }
 
 // Operands are read through volatile: a compiler folding an operation on
 // known values would give its own idea of the result, not the unit's (clang
@@ -54,7 +47,7 @@ class ExtendedOperationTest : public ::testing::TestWithParam<OperationCase> {};
 
 TEST_P(ExtendedOperationTest, GivesTheBitsOfTheX87Unit) {
   const OperationCase& c = GetParam();
-  EXPECT_EQ(Text(c.result.Bits()), Text(c.expected));
+  EXPECT_EQ(ExtendedText(c.result.Bits()), ExtendedText(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +109,7 @@ class ToDoubleTest : public ::testing::TestWithParam<NarrowingCase> {};
 
 TEST_P(ToDoubleTest, RoundsOnceToNearestEven) {
   const NarrowingCase& c = GetParam();
-  EXPECT_EQ(Hex(BitCast<std::uint64_t>(Extended::FromBits(c.extended).ToDouble()), 16), Hex(c.expected, 16));
+  EXPECT_EQ(HexDigits(BitCast<std::uint64_t>(Extended::FromBits(c.extended).ToDouble()), 16), HexDigits(c.expected, 16));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +143,7 @@ class FromDoubleTest : public ::testing::TestWithParam<WideningCase> {};
 TEST_P(FromDoubleTest, IsExact) {
   const WideningCase& c = GetParam();
   const Extended x(c.value);
-  EXPECT_EQ(Text(x.Bits()), Text(c.expected));
+  EXPECT_EQ(ExtendedText(x.Bits()), ExtendedText(c.expected));
   EXPECT_EQ(BitCast<std::uint64_t>(x.ToDouble()), BitCast<std::uint64_t>(c.value)) << "the way back";
 }
 
@@ -180,9 +173,9 @@ TEST(ExtendedComparison, FollowsTheValuesNotTheBits) {
 }
 
 TEST(ExtendedConversion, FromUnsignedIsExact) {
-  EXPECT_EQ(Text(Extended::FromUnsigned(0).Bits()), Text({0x0000, 0}));
-  EXPECT_EQ(Text(Extended::FromUnsigned(10).Bits()), Text({0x4002, 0xA000000000000000}));
-  EXPECT_EQ(Text(Extended::FromUnsigned(~std::uint64_t{0}).Bits()), Text({0x403E, ~std::uint64_t{0}}));
+  EXPECT_EQ(ExtendedText(Extended::FromUnsigned(0).Bits()), ExtendedText({0x0000, 0}));
+  EXPECT_EQ(ExtendedText(Extended::FromUnsigned(10).Bits()), ExtendedText({0x4002, 0xA000000000000000}));
+  EXPECT_EQ(ExtendedText(Extended::FromUnsigned(~std::uint64_t{0}).Bits()), ExtendedText({0x403E, ~std::uint64_t{0}}));
 }
 
 }  // namespace

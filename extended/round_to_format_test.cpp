@@ -11,19 +11,14 @@
 #include <string>
 
 #include "round_to_format.h"
+#include "test_bits.h"
 
 namespace orbisan {
 namespace {
 
-std::string Hex(std::uint64_t value, int digits) {
-  std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
-  return text;
-}
-
 std::string Text(std::optional<ExtendedBits> bits) {
   if (!bits) return "handed over";
-  return "0x" + Hex(bits->SignExponent, 4) + ":" + Hex(bits->Significand, 16);
+  return ExtendedText(*bits);
 }
 
 constexpr std::uint64_t Top = std::uint64_t{1} << 63;

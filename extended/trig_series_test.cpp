@@ -4,32 +4,22 @@
 // demand sixteen times less over their whole domain, so that the bound has
 // room to spare.
 
-// <cstdint> before <mpfr.h>: MPFR declares its uintmax_t functions, which
-// carry 64 bits also where unsigned long has 32, only after it.
-#include <cstdint>
-
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <iostream>
 #include <random>
 #include <vector>
 
+#include "mpfr_real.h"
 #include "trig_series.h"
 
 namespace orbisan::trig_series {
 namespace {
 
-class Real {
-public:
-  Real() { mpfr_init2(value_, 256); }
-  ~Real() { mpfr_clear(value_); }
-  Real(const Real&) = delete;
-  Real& operator=(const Real&) = delete;
-  operator mpfr_ptr() { return value_; }
-
-private:
-  mpfr_t value_;
+// Twice the series' 128 bits, so that MPFR's own rounding stays far below
+// what the checks measure.
+struct Real : MpfrReal {
+  Real() : MpfrReal(256) {}
 };
 
 // The fixed-point number as an exact MPFR value.

@@ -5,7 +5,7 @@ namespace orbisan {
 
 std::string WithClosingPeriod(std::string message) {
   // A plain char may be signed: "\xE9" must sort after ".", as its code does.
-  if (!message.empty() && TakesClosingPeriod(static_cast<unsigned char>(message.back()))) message += '.';
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
   return message;
 }
 

@@ -7,10 +7,8 @@ namespace orbisan {
 
 // An error box shows its message with a final "." unless the message is
 // empty or already ends in "." or a character whose code sorts before it:
-// "Floating point overflow" is shown as "Floating point overflow.".
-constexpr bool TakesClosingPeriod(char32_t last) { return last > U'.'; }
-
-// For single-byte text, whose bytes are character codes 0 to 255.
+// "Floating point overflow" is shown as "Floating point overflow.". For
+// single-byte text, whose bytes are character codes 0 to 255.
 std::string WithClosingPeriod(std::string message);
 
 }  // namespace orbisan

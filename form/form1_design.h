@@ -7,6 +7,7 @@
 // window builds the same controls from them, so this header must stay free of
 // everything but the standard library.
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 
 #include "entry_fields.h"
@@ -49,10 +50,25 @@ struct WindowDesign {
   int ClientWidth;
   int ClientHeight;
   int StatusHeight;
+  // The status line's first section, never written; the second starts where
+  // it ends and reaches the right end of the line.
   int StatusFirstSectionWidth;
+  // The window's face is this many pixels high, and the layout was made for
+  // its text height.
+  int FontPixels;
+  int TextHeight;
 };
 
-inline constexpr WindowDesign Form1Window{"Orbisan 1.0", 215, 122, 319, 242, 19, 50};
+inline constexpr WindowDesign Form1Window{"Orbisan 1.0", 215, 122, 319, 242, 19, 50, 11, 13};
+
+// An entry field's background while its text stands rejected: silver.
+struct Colour {
+  int Red;
+  int Green;
+  int Blue;
+};
+
+inline constexpr Colour RejectedFieldColour{192, 192, 192};
 
 // The items of the one radio group, whose index is the dispersion type.
 inline constexpr std::array<const char*, 3> Form1TypeItems{"Distance", "Minutes", "Mils"};
@@ -95,6 +111,37 @@ constexpr const ControlDesign& DesignOf(ControlKind kind, int number) {
     if (row.Kind == kind && row.Number == number) return row;
   }
   throw std::invalid_argument("no control of this kind has this number");
+}
+
+// The control that has the focus when the window first becomes active: the
+// first in the tab sequence.
+constexpr const ControlDesign& FirstFocus() {
+  // By index: GCC 12 under -fsanitize=undefined takes no pointer into the
+  // table compared with nullptr for a constant expression.
+  std::size_t first = Form1Controls.size();
+  for (std::size_t row = 0; row < Form1Controls.size(); ++row) {
+    const int tab = Form1Controls[row].TabPosition;
+    if (tab == NoTabStop) continue;
+    if (first == Form1Controls.size() || tab < Form1Controls[first].TabPosition) first = row;
+  }
+  if (first == Form1Controls.size()) throw std::logic_error("no control takes the focus");
+  return Form1Controls[first];
+}
+static_assert(FirstFocus().Kind == ControlKind::Field, "the window starts with the focus in a field");
+
+// What each push button starts: "Run" the limit velocity, "Compute" the
+// dispersion statistics.
+enum class Calculation { LimitVelocity, Dispersion };
+
+constexpr Calculation CalculationOf(int button) {
+  switch (button) {
+    case 1:
+      return Calculation::LimitVelocity;
+    case 2:
+      return Calculation::Dispersion;
+    default:
+      throw std::invalid_argument("no button has this number");
+  }
 }
 
 // Every entry field has a field row and a label row of its own number.

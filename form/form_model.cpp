@@ -156,6 +156,16 @@ ResultsOutcome FormModel::Compute() {
   return results;
 }
 
+ResultsOutcome FormModel::Click(int button) {
+  switch (CalculationOf(button)) {
+    case Calculation::LimitVelocity:
+      return Run();
+    case Calculation::Dispersion:
+      return Compute();
+  }
+  throw std::logic_error("a calculation without a button");
+}
+
 void FormModel::SelectDispersionType(int item) {
   if (item < 0 || static_cast<std::size_t>(item) >= Form1TypeItems.size()) {
     throw std::out_of_range("the Type group has no such item");

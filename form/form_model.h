@@ -73,6 +73,9 @@ public:
   void EditResult(int field, std::string text);
   ResultsOutcome Run();
   ResultsOutcome Compute();
+  // The push button of that number (Button1 or Button2) clicked: Run or
+  // Compute, as the design says which.
+  ResultsOutcome Click(int button);
   // The "Type" item now selected; choosing the selected one changes nothing.
   void SelectDispersionType(int item);
 

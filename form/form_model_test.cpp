@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ballistic_state.h"
 #include "hardness.h"
 #include "number_text.h"
+#include "result_formats.h"
 
 namespace orbisan {
 
@@ -109,51 +111,75 @@ private:
   FormModel model_;
 };
 
+// A result field's text as the number it shows.
+double Shown(const FormModel& model, int field) {
+  const ParseResult shown = ParseReal(model.Text(field));
+  EXPECT_EQ(shown.ErrorPosition, 0) << "Edit" << field;
+  return shown.Value.ToDouble();
+}
+
+// Pressing "Run" or "Compute" before any edit must give the figures for the
+// texts the window shows, so the state starts as those texts make it: each
+// entry text read as its handler reads it, the results as they are shown.
+// The e/d ratio sets the thickness for the diameter of its moment, and the
+// tensile strength alone starts at 0, its text standing for the hardness
+// beside it.
 TEST_F(FormModelTest, StartsWithTheInitialTextsAndTheStateTheyMean) {
+  // Whatever the state held before, the start-up values replace all of it.
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  BallisticState = TBallisticState{NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, dtMils};
+  InitBallisticState();
+  const FormModel model;
+
   const char* const initialTexts[] = {"47000", "15", "3.0", "1.0", "115000", "0", "0", "0", "237", ".3", "0", "0"};
   for (int field = 1; field <= FormModel::FieldCount; ++field) {
-    EXPECT_EQ(Model().Text(field), initialTexts[field - 1]) << "Edit" << field;
-    EXPECT_FALSE(Model().IsRejected(field)) << "Edit" << field;
-    EXPECT_EQ(Model().RejectionMessage(field), "") << "Edit" << field;
+    EXPECT_EQ(model.Text(field), initialTexts[field - 1]) << "Edit" << field;
+    EXPECT_FALSE(model.IsRejected(field)) << "Edit" << field;
+    EXPECT_EQ(model.RejectionMessage(field), "") << "Edit" << field;
   }
-  EXPECT_EQ(Model().StatusText(), "");
-  EXPECT_EQ(Model().DispersionType(), dtDistance);
+  EXPECT_EQ(model.StatusText(), "");
+  EXPECT_EQ(model.DispersionType(), dtDistance);
 
-  // Each entry text, read as its handler reads it, gives the start-up value;
-  // the tensile strength alone starts at 0, and its text stands for the
-  // hardness beside it.
-  const TBallisticState& state = BallisticState;
+  TBallisticState meant{};
+  double ratio = 0;
+  double tensile = 0;
   for (const EntryField& entry : EntryFields) {
-    SCOPED_TRACE(entry.Label);
     double value = 0;
     bool ok = false;
-    ValidateNumber(Model().Text(entry.Number), value, ok, entry.Min, entry.Max);
-    ASSERT_TRUE(ok);
+    ValidateNumber(model.Text(entry.Number), value, ok, entry.Min, entry.Max);
+    ASSERT_TRUE(ok) << entry.Label;
     switch (entry.Target) {
       case EntryTarget::FCoefficient:
-        EXPECT_EQ(value, state.FCoefficient);
+        meant.FCoefficient = value;
         break;
       case EntryTarget::Mass:
-        EXPECT_EQ(value, state.Mass);
+        meant.Mass = value;
         break;
       case EntryTarget::Diameter:
-        EXPECT_EQ(value, state.Diameter);
+        meant.Diameter = value;
         break;
       case EntryTarget::RatioToThickness:
-        EXPECT_EQ(ThicknessFor(value, state.Diameter), state.Thickness);
+        ratio = value;
         break;
       case EntryTarget::TensileStrength:
-        EXPECT_EQ(state.TensileStrength, 0.0);
-        EXPECT_EQ(FormatFixed(TensileToBhn(value), 3, 0), Model().Text(9));
+        tensile = value;
         break;
       case EntryTarget::Obliquity:
-        EXPECT_EQ(value, state.Obliquity);
+        meant.Obliquity = value;
         break;
       case EntryTarget::MeanDispersion:
-        EXPECT_EQ(value, state.MeanDispersion);
+        meant.MeanDispersion = value;
         break;
     }
   }
+  meant.Thickness = ThicknessFor(ratio, meant.Diameter);
+  meant.TensileStrength = 0;
+  meant.Zone50 = Shown(model, ZoneFormat.Field);
+  meant.StdDev = Shown(model, DeviationFormat.Field);
+  meant.DispersionType = model.DispersionType();
+  ExpectState(meant);
+  EXPECT_EQ(FormatFixed(TensileToBhn(tensile), HardnessFormat.Width, HardnessFormat.Decimals),
+            model.Text(HardnessFormat.Field));
 }
 
 // One change of one entry field, after an optional accepted one that sets
@@ -420,11 +446,14 @@ INSTANTIATE_TEST_SUITE_P(EveryEntryField, FaultTest,
 
 // "Run" and "Compute": the texts they write, in the handlers' order, and the
 // same results with their labels in reading order.
+constexpr int RunButton = 1;
+constexpr int ComputeButton = 2;
+
 struct ResultsCase {
   const char* Name;
   std::vector<std::pair<int, const char*>> Edits;
   int Item;  // the "Type" item selected first; -1: left alone
-  bool Run;  // else "Compute"
+  int Button;
   std::vector<ResultText> Writes;
   const char* Announcement;
 };
@@ -439,7 +468,7 @@ TEST_P(ResultsTest, WritesTheFormattedResultsAndSaysThem) {
   if (results.Item >= 0) Model().SelectDispersionType(results.Item);
   const FormModel before = Model();
 
-  const ResultsOutcome outcome = results.Run ? Model().Run() : Model().Compute();
+  const ResultsOutcome outcome = Model().Click(results.Button);
 
   EXPECT_EQ(outcome.Writes, results.Writes);
   EXPECT_EQ(outcome.Announcement, results.Announcement);
@@ -456,81 +485,81 @@ TEST_P(ResultsTest, WritesTheFormattedResultsAndSaysThem) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ResultsTest,
     ::testing::Values(
-        ResultsCase{"Run at start-up", {}, -1, true, {{6, "1517"}, {8, "3.00"}}, "VLimit 1517, Armor 3.00"},
+        ResultsCase{"Run at start-up", {}, -1, RunButton, {{6, "1517"}, {8, "3.00"}}, "VLimit 1517, Armor 3.00"},
         ResultsCase{"heaviest mass: a leading blank, not said",
                     {{2, "99"}},
                     -1,
-                    true,
+                    RunButton,
                     {{6, " 590"}, {8, "3.00"}},
                     "VLimit 590, Armor 3.00"},
-        ResultsCase{"lightest mass", {{2, "2"}}, -1, true, {{6, "4154"}, {8, "3.00"}}, "VLimit 4154, Armor 3.00"},
+        ResultsCase{"lightest mass", {{2, "2"}}, -1, RunButton, {{6, "4154"}, {8, "3.00"}}, "VLimit 4154, Armor 3.00"},
         ResultsCase{"a rejected mass leaves the last accepted one",
                     {{2, "99"}, {2, "100"}},
                     -1,
-                    true,
+                    RunButton,
                     {{6, " 590"}, {8, "3.00"}},
                     "VLimit 590, Armor 3.00"},
-        ResultsCase{"diameter alone keeps the thickness", {{3, "4"}}, -1, true, {{6, "2023"}, {8, "3.00"}},
+        ResultsCase{"diameter alone keeps the thickness", {{3, "4"}}, -1, RunButton, {{6, "2023"}, {8, "3.00"}},
                     "VLimit 2023, Armor 3.00"},
         ResultsCase{"diameter then ratio",
                     {{3, "3.3"}, {4, "1.25"}},
                     -1,
-                    true,
+                    RunButton,
                     {{6, "1957"}, {8, "4.13"}},
                     "VLimit 1957, Armor 4.13"},
-        ResultsCase{"lowest ratio", {{4, "0.1"}}, -1, true, {{6, " 480"}, {8, "0.30"}}, "VLimit 480, Armor 0.30"},
-        ResultsCase{"highest ratio", {{4, "5"}}, -1, true, {{6, "3392"}, {8, "15.00"}}, "VLimit 3392, Armor 15.00"},
-        ResultsCase{"angle 30", {{7, "30"}}, -1, true, {{6, "1752"}, {8, "3.00"}}, "VLimit 1752, Armor 3.00"},
+        ResultsCase{"lowest ratio", {{4, "0.1"}}, -1, RunButton, {{6, " 480"}, {8, "0.30"}}, "VLimit 480, Armor 0.30"},
+        ResultsCase{"highest ratio", {{4, "5"}}, -1, RunButton, {{6, "3392"}, {8, "15.00"}}, "VLimit 3392, Armor 15.00"},
+        ResultsCase{"angle 30", {{7, "30"}}, -1, RunButton, {{6, "1752"}, {8, "3.00"}}, "VLimit 1752, Armor 3.00"},
         ResultsCase{"steepest angle: an exact half, rounded up",
                     {{2, "16"}, {7, "60"}},
                     -1,
-                    true,
+                    RunButton,
                     {{6, "2938"}, {8, "3.00"}},
                     "VLimit 2938, Armor 3.00"},
         ResultsCase{"another exact half at 60",
                     {{1, "47004"}, {2, "4"}, {7, "60"}},
                     -1,
-                    true,
+                    RunButton,
                     {{6, "5876"}, {8, "3.00"}},
                     "VLimit 5876, Armor 3.00"},
-        ResultsCase{"an exact half at 0", {{1, "46984"}, {2, "4"}}, -1, true, {{6, "2937"}, {8, "3.00"}},
+        ResultsCase{"an exact half at 0", {{1, "46984"}, {2, "4"}}, -1, RunButton, {{6, "2937"}, {8, "3.00"}},
                     "VLimit 2937, Armor 3.00"},
         ResultsCase{"Compute at start-up",
                     {},
                     -1,
-                    false,
+                    ComputeButton,
                     {{11, "0.507"}, {12, "0.376"}},
                     "Std. dev 0.376, 50% Zone 0.507"},
-        ResultsCase{"minutes", {}, 1, false, {{11, "0.148"}, {12, "0.109"}}, "Std. dev 0.109, 50% Zone 0.148"},
-        ResultsCase{"mils", {}, 2, false, {{11, "0.498"}, {12, "0.369"}}, "Std. dev 0.369, 50% Zone 0.498"},
+        ResultsCase{"minutes", {}, 1, ComputeButton, {{11, "0.148"}, {12, "0.109"}}, "Std. dev 0.109, 50% Zone 0.148"},
+        ResultsCase{"mils", {}, 2, ComputeButton, {{11, "0.498"}, {12, "0.369"}}, "Std. dev 0.369, 50% Zone 0.498"},
         ResultsCase{"distance, lowest",
                     {{10, "0.1"}},
                     -1,
-                    false,
+                    ComputeButton,
                     {{11, "0.169"}, {12, "0.125"}},
                     "Std. dev 0.125, 50% Zone 0.169"},
         ResultsCase{"distance, widest",
                     {{10, "30"}},
                     -1,
-                    false,
+                    ComputeButton,
                     {{11, "50.721"}, {12, "37.599"}},
                     "Std. dev 37.599, 50% Zone 50.721"},
         ResultsCase{"minutes, widest",
                     {{10, "30"}},
                     1,
-                    false,
+                    ComputeButton,
                     {{11, "14.754"}, {12, "10.937"}},
                     "Std. dev 10.937, 50% Zone 14.754"},
         ResultsCase{"mils, widest",
                     {{10, "30"}},
                     2,
-                    false,
+                    ComputeButton,
                     {{11, "49.809"}, {12, "36.924"}},
                     "Std. dev 36.924, 50% Zone 49.809"},
         ResultsCase{"a rejected dispersion leaves the last accepted one",
                     {{10, "30"}, {10, "31"}},
                     -1,
-                    false,
+                    ComputeButton,
                     {{11, "50.721"}, {12, "37.599"}},
                     "Std. dev 37.599, 50% Zone 50.721"}));
 
@@ -589,6 +618,7 @@ TEST_F(FormModelTest, FieldsAreNumberedAsTheWindowsControls) {
     EXPECT_THROW(Model().EditEntry(field, "50000"), std::invalid_argument) << field;
   }
   for (int field : EntryNumbers) EXPECT_THROW(Model().EditResult(field, "50000"), std::invalid_argument) << field;
+  for (int button : {0, 3}) EXPECT_THROW(Model().Click(button), std::invalid_argument) << "Button" << button;
   const FormModel fresh;
   for (int field = 1; field <= FormModel::FieldCount; ++field) EXPECT_EQ(Model().Text(field), fresh.Text(field));
   ExpectState(StartUpState());

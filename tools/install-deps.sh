@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of the lists in tools/deps/ that are not yet
 # installed. Safe to run again.
-#   install-deps.sh            every list: what the whole test suite needs
+#   install-deps.sh            every list: what the whole test suite needs,
+#                              npm included where none is on the PATH
 #   install-deps.sh product    only what building and running the program needs
 #   install-deps.sh FILE.txt   a list kept elsewhere (tools/arm64/deps.txt)
 set -Eeuo pipefail
@@ -17,6 +18,10 @@ if [ $# -gt 0 ]; then
   done
 else
   lists=("$here"/deps/*.txt)
+  # npm installs the page's browser tests' packages. It has a list of its
+  # own, taken only where no npm is on the PATH: a node from elsewhere brings
+  # its own, and Debian's npm package would conflict with it.
+  command -v npm >/dev/null 2>&1 || lists+=("$here/web/npm-deps.txt")
 fi
 
 mapfile -t wanted < <(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)

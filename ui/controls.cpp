@@ -16,7 +16,7 @@
 
 #include "accessibility.h"
 #include "edit_history.h"
-#include "single_byte_text.h"
+#include "qt_text.h"
 
 namespace orbisan {
 
@@ -36,7 +36,7 @@ void FieldBox::SetBackground(const QColor& colour) {
 
 QColor FieldBox::Background() const { return palette().color(QPalette::Base); }
 
-std::string FieldBox::SingleByte() const { return SingleByteText(text()); }
+std::string FieldBox::SingleByte() const { return ModelText(text()); }
 
 void FieldBox::SetRejectionMessage(const QString& message) {
   if (message != accessibleDescription()) setAccessibleDescription(message);

@@ -7,10 +7,11 @@ namespace orbisan {
 
 // Without a display Qt ends the process through abort() after a paragraph
 // that suggests reinstalling the program. While the application object is
-// being constructed, this holds Qt's messages back: if the construction
-// fails, the user reads one line that names what is missing and the process
-// ends with exit code 1; once it succeeds, Release() passes the held
-// messages on as if nothing had been held.
+// being constructed, this holds Qt's messages back. If the construction
+// fails, the process ends with exit code 1 after one line that names the
+// missing display, where that is all that is wrong, or else after the
+// messages that Qt gave, held and fatal, in its own words. Once it succeeds,
+// Release() passes the held messages on as if nothing had been held.
 class DisplayStartGuard {
 public:
   DisplayStartGuard();

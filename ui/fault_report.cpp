@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "closing_period.h"
+#include "qt_text.h"
 
 namespace orbisan {
 namespace {
@@ -22,22 +23,15 @@ void Reactivate(QWidget* window, QWidget* focus) {
 
 }  // namespace
 
-QString WithClosingPeriod(const QString& message) {
-  if (!message.isEmpty() && TakesClosingPeriod(message.back().unicode())) {
-    return message + QLatin1Char('.');
-  }
-  return message;
-}
-
 QString ApplicationTitle() {
   // Qt fills the name from the executable's file name when nobody sets it.
   return QCoreApplication::applicationName();
 }
 
-void ShowErrorBox(QWidget* parent, const QString& message) {
+void ShowErrorBox(QWidget* parent, const std::string& message) {
   const QPointer<QWidget> activeBefore = QApplication::activeWindow();
   const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), WithClosingPeriod(message), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QtText(WithClosingPeriod(message)), QMessageBox::Ok,
                   parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

@@ -9,26 +9,6 @@
 namespace orbisan::testing {
 namespace {
 
-TEST(ClosingPeriodTest, AddsAPeriodOnlyAfterCharactersThatSortAfterIt) {
-  struct Row {
-    const char* Message;
-    const char* Shown;
-  };
-  const Row rows[] = {
-      {"Floating point overflow", "Floating point overflow."},
-      {"", ""},
-      {"Ends in a period.", "Ends in a period."},
-      {"ends in a hyphen-", "ends in a hyphen-"},    // '-' sorts just before '.'
-      {"ends in a slash/", "ends in a slash/."},     // '/' sorts just after it
-      {"Bang!", "Bang!"},
-      {"digit 7", "digit 7."},
-      {"(bracket)", "(bracket)"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(WithClosingPeriod(QString::fromLatin1(row.Message)), QString::fromLatin1(row.Shown)) << row.Message;
-  }
-}
-
 TEST(ApplicationTitleTest, IsTheExecutablesName) {
   EXPECT_EQ(ApplicationTitle(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }

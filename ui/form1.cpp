@@ -9,6 +9,7 @@
 #include <array>
 
 #include "fault_report.h"
+#include "qt_text.h"
 #include "window_placement.h"
 
 namespace orbisan {
@@ -59,8 +60,6 @@ Member MemberNumbered(const std::array<Member, Count>& members, int number) {
   return members.at(static_cast<std::size_t>(number - 1));
 }
 
-QString Text(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm1(StandInFont(), parent) {}
@@ -69,8 +68,9 @@ TForm1::TForm1(const QFont& face, QWidget* parent) : QMainWindow(parent), scale_
   Form1 = this;
   SetUpWindow();
   CreateControls();
-  Edit1->setFocus();
-  Edit1->selectAll();
+  FieldBox* first = FieldNumbered(FirstFocus().Number);
+  first->setFocus();
+  first->selectAll();
   // Last, so that nothing the construction did counts as the user's change.
   ConnectHandlers();
 }
@@ -80,7 +80,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::SetUpWindow() {
-  setWindowTitle(QString::fromLatin1(Form1Window.Caption));
+  setWindowTitle(QtText(Form1Window.Caption));
   setFont(scale_.Font);
   scrollArea_ = new QScrollArea(this);
   scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -145,28 +145,28 @@ void TForm1::CreateControls() {
 }
 
 QLabel* TForm1::AddLabel(const ControlDesign& design) {
-  auto* label = new QLabel(QString::fromLatin1(design.Text), canvas_);
+  auto* label = new QLabel(QtText(design.Text), canvas_);
   label->adjustSize();
   label->move(scale_.Rect(design.Place).topLeft());
   return label;
 }
 
 FieldBox* TForm1::AddField(const ControlDesign& design) {
-  auto* field = new FieldBox(Text(model_.Text(design.Number)), canvas_);
+  auto* field = new FieldBox(QtText(model_.Text(design.Number)), canvas_);
   Place(field, design);
   return field;
 }
 
 PushButton* TForm1::AddButton(const ControlDesign& design) {
-  auto* button = new PushButton(QString::fromLatin1(design.Text), canvas_);
+  auto* button = new PushButton(QtText(design.Text), canvas_);
   Place(button, design);
   return button;
 }
 
 RadioGroup* TForm1::AddRadioGroup(const ControlDesign& design) {
   QStringList items;
-  for (const char* item : Form1TypeItems) items.append(QString::fromLatin1(item));
-  auto* group = new RadioGroup(QString::fromLatin1(design.Text), items, model_.DispersionType(), canvas_);
+  for (const char* item : Form1TypeItems) items.append(QtText(item));
+  auto* group = new RadioGroup(QtText(design.Text), items, model_.DispersionType(), canvas_);
   Place(group, design);
   return group;
 }
@@ -245,50 +245,46 @@ void TForm1::ConnectResultFields() {
 
 QColor TForm1::WindowColour() { return QApplication::palette("QLineEdit").color(QPalette::Base); }
 
-QColor TForm1::RejectedColour() { return QColor(192, 192, 192); }
+QColor TForm1::RejectedColour() {
+  return QColor(RejectedFieldColour.Red, RejectedFieldColour.Green, RejectedFieldColour.Blue);
+}
 
 void TForm1::Edit1Change() { DrawEntry(1, model_.EditEntry(1, Edit1->SingleByte())); }
 void TForm1::Edit2Change() { DrawEntry(2, model_.EditEntry(2, Edit2->SingleByte())); }
 void TForm1::Edit3Change() { DrawEntry(3, model_.EditEntry(3, Edit3->SingleByte())); }
 void TForm1::Edit4Change() { DrawEntry(4, model_.EditEntry(4, Edit4->SingleByte())); }
 void TForm1::Edit5Change() { DrawEntry(5, model_.EditEntry(5, Edit5->SingleByte())); }
-void TForm1::Button1Click() { DrawResults(model_.Run()); }
+void TForm1::Button1Click() { DrawResults(model_.Click(1)); }
 void TForm1::Edit7Change() { DrawEntry(7, model_.EditEntry(7, Edit7->SingleByte())); }
 void TForm1::Edit10Change() { DrawEntry(10, model_.EditEntry(10, Edit10->SingleByte())); }
 void TForm1::RadioGroup1Click() { model_.SelectDispersionType(RadioGroup1->ItemIndex()); }
-void TForm1::Button2Click() { DrawResults(model_.Compute()); }
+void TForm1::Button2Click() { DrawResults(model_.Click(2)); }
 
 FieldBox* TForm1::FieldNumbered(int number) const { return this->*MemberNumbered(FieldMembers, number); }
 
-// In the handler's order: the field back in the window colour, and, once
-// the text is judged, the status line emptied before it says anything. The
-// field's description changes only with the outcome, so that a text
+// The field and the status line as the model now holds them, whatever the
+// verdict, then what is news: a new rejection said, or the error box. The
+// field's description changes only with the rejection, so that a text
 // rejected like the one before leaves it as it was.
 void TForm1::DrawEntry(int number, const EntryOutcome& outcome) {
   FieldBox* field = FieldNumbered(number);
-  field->SetBackground(WindowColour());
-  if (outcome.Verdict == EntryVerdict::Fault) {
-    field->SetRejectionMessage(QString());
-    ShowErrorBox(this, Text(outcome.Message));
-    return;
-  }
-  StatusBar1->SetSectionText(1, QString());
   DrawWrites(outcome.Writes);
-  if (model_.IsRejected(number)) field->SetBackground(RejectedColour());
-  StatusBar1->SetSectionText(1, Text(model_.StatusText()));
-  field->SetRejectionMessage(Text(model_.RejectionMessage(number)));
-  if (outcome.News) announcer_->Announce(Text(outcome.Message));
+  field->SetBackground(model_.IsRejected(number) ? RejectedColour() : WindowColour());
+  StatusBar1->SetSectionText(1, QtText(model_.StatusText()));
+  field->SetRejectionMessage(QtText(model_.RejectionMessage(number)));
+  if (outcome.News) announcer_->Announce(QtText(outcome.Message));
+  if (outcome.Verdict == EntryVerdict::Fault) ShowErrorBox(this, outcome.Message);
 }
 
 // The focus stays on the button, and a screen reader speaks only what
 // changes where the focus is: the results are announced.
 void TForm1::DrawResults(const ResultsOutcome& results) {
   DrawWrites(results.Writes);
-  announcer_->Announce(Text(results.Announcement));
+  announcer_->Announce(QtText(results.Announcement));
 }
 
 void TForm1::DrawWrites(const std::vector<ResultText>& writes) {
-  for (const ResultText& write : writes) FieldNumbered(write.Field)->setText(Text(write.Text));
+  for (const ResultText& write : writes) FieldNumbered(write.Field)->setText(QtText(write.Text));
 }
 
 }  // namespace orbisan

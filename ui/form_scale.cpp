@@ -8,12 +8,10 @@
 #include <algorithm>
 
 #include "form1_design.h"
+#include "qt_text.h"
 
 namespace orbisan {
 namespace {
-
-constexpr int DesignFontPixels = 11;
-constexpr double DesignTextHeight = 13.0;
 
 // What a caption needs beyond its advance in each kind of control.
 //
@@ -27,7 +25,9 @@ constexpr int ButtonCaptionPadding = 8;
 // by three pixels a side; one more pixel a side keeps the text off the frame.
 constexpr int RadioItemPadding = 8;
 
-double RatioForTextHeight(const QFont& face) { return QFontMetrics(face).height() / DesignTextHeight; }
+double RatioForTextHeight(const QFont& face) {
+  return QFontMetrics(face).height() / static_cast<double>(Form1Window.TextHeight);
+}
 
 // Labels size to their captions; each must not run into the next control to
 // its right on its line, nor past the window's edge.
@@ -41,7 +41,7 @@ int RoomRightOf(const ControlDesign& label) {
 }
 
 int Advance(const QFont& font, const char* text) {
-  return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(text));
+  return QFontMetrics(font).horizontalAdvance(QtText(text));
 }
 
 // How far the design must grow for each caption to fit the room that its
@@ -88,7 +88,7 @@ QFont StandInFont() {
   // with; DejaVu Sans is wider and only the fallback.
   face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   face.setStyleHint(QFont::SansSerif);
-  face.setPixelSize(DesignFontPixels);
+  face.setPixelSize(Form1Window.FontPixels);
   return face;
 }
 

@@ -8,8 +8,8 @@
 
 namespace orbisan {
 
-// The window was laid out for a sans face 11 pixels high whose text height is
-// 13 pixels. A free face stands in for it; where that face needs more room,
+// The window was laid out for a sans face of the design's pixel height and
+// text height (11 and 13 pixels). A free face stands in for it; where that face needs more room,
 // for taller text or for wider captions, every position and size grows by
 // the same factor. The face keeps its own size: growing it with the boxes
 // would leave a wide caption exactly as cramped as before.

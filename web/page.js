@@ -92,6 +92,7 @@ var OrbisanPage = (function () {
     var design = this.design;
     document.title = design.caption;
     document.querySelector('.caption').textContent = design.caption;
+    this.styleFromDesign();
     var layout = new Layout(design);
     // The style sheet picks one for the screen's width.
     form.style.setProperty('--columns', layout.columnTemplate(1));
@@ -110,6 +111,20 @@ var OrbisanPage = (function () {
     elements.forEach(function (item) { form.appendChild(item.element); });
     this.faultBox.addEventListener('close', function () { page.afterFault(); });
     byId('fault-ok').addEventListener('click', function () { page.faultBox.close(); });
+  };
+
+  // The design's own numbers, for the style sheet to use: one design pixel
+  // as a share of the design's face, the status line's height and its first
+  // section's share of the width, and a rejected field's colour.
+  Page.prototype.styleFromDesign = function () {
+    var design = this.design;
+    var colour = design.rejectedColour;
+    var style = document.querySelector('.window').style;
+    style.setProperty('--v', 'calc(1em / ' + design.fontPixels + ')');
+    style.setProperty('--status-height', String(design.statusHeight));
+    style.setProperty('--status-first', 'calc(' + design.statusFirstSectionWidth + ' / ' + design.clientWidth +
+      ' * 100%)');
+    style.setProperty('--silver', 'rgb(' + colour.red + ', ' + colour.green + ', ' + colour.blue + ')');
   };
 
   Page.prototype.order = function (control) {
@@ -204,9 +219,7 @@ var OrbisanPage = (function () {
     button.textContent = control.text;
     if (control.font !== 'window') button.classList.add(control.font);
     var page = this;
-    // Module's own run is the runtime's; the form's calculations have their own names.
-    var calculation = control.number === 1 ? 'runLimit' : 'computeDispersion';
-    button.addEventListener('click', function () { page.drawResults(page.module[calculation]()); });
+    button.addEventListener('click', function () { page.drawResults(page.module.clickButton(control.number)); });
     return button;
   };
 
@@ -238,24 +251,24 @@ var OrbisanPage = (function () {
     return group;
   };
 
-  // In the window's order: the field back in the window colour and, once the
-  // text is judged, the status line emptied before it says anything. The
+  // The field and the status line as the model now holds them, whatever the
+  // verdict, then what is news: a new rejection said, or the error box. The
   // message stays tied to the field for as long as the field is silver,
-  // while the status line reports on the latest change only.
+  // while the status line reports on the latest change only. What the
+  // binding's guard stopped carries no state of the model and leaves the
+  // page as it was, as the window's guard leaves the window.
   Page.prototype.drawEntry = function (number, outcome) {
     var field = this.fields[number];
-    field.classList.remove('rejected');
-    if (outcome.verdict === 'fault') {
-      this.describeRejection(field, '');
-      this.showFault(outcome.message, field);
-      return;
+    if (outcome.status !== undefined) {
+      this.drawWrites(outcome.writes);
+      field.classList.toggle('rejected', outcome.rejection !== '');
+      // Written only when it changes: the same text set anew may be read
+      // again by a screen reader that follows the line.
+      if (this.status.textContent !== outcome.status) this.status.textContent = outcome.status;
+      this.describeRejection(field, outcome.rejection);
     }
-    this.status.textContent = '';
-    this.drawWrites(outcome.writes);
-    if (outcome.rejection) field.classList.add('rejected');
-    this.status.textContent = outcome.status;
-    this.describeRejection(field, outcome.rejection);
     if (outcome.news) this.announce(outcome.message);
+    if (outcome.verdict === 'fault') this.showFault(outcome.message, field);
   };
 
   // Changed only when it changes, so that a screen reader hears nothing new
@@ -331,7 +344,7 @@ var OrbisanPage = (function () {
   };
 
   Page.prototype.focusFirst = function () {
-    var first = this.fields[1];
+    var first = this.fields[this.design.firstFocus];
     first.focus();
     first.select();
   };

@@ -18,7 +18,7 @@
 #include "form1_design.h"
 #include "form_model.h"
 #include "page_json.h"
-#include "page_text.h"
+#include "single_byte_text.h"
 
 namespace orbisan {
 namespace {
@@ -119,6 +119,13 @@ std::string Design(const FormModel& model) {
       .Number("clientHeight", Form1Window.ClientHeight)
       .Number("statusHeight", Form1Window.StatusHeight)
       .Number("statusFirstSectionWidth", Form1Window.StatusFirstSectionWidth)
+      .Number("fontPixels", Form1Window.FontPixels)
+      .Json("rejectedColour", JsonObject()
+                                  .Number("red", RejectedFieldColour.Red)
+                                  .Number("green", RejectedFieldColour.Green)
+                                  .Number("blue", RejectedFieldColour.Blue)
+                                  .Close())
+      .Number("firstFocus", FirstFocus().Number)
       .Json("typeItems", items.Close())
       .Number("typeIndex", static_cast<int>(model.DispersionType()))
       .Json("controls", controls.Close())
@@ -184,12 +191,8 @@ val EditResult(int field, const std::u16string& text) {
   });
 }
 
-val Run() {
-  return Guarded([] { return Results(TheModel().Run()); });
-}
-
-val Compute() {
-  return Guarded([] { return Results(TheModel().Compute()); });
+val Click(int button) {
+  return Guarded([&] { return Results(TheModel().Click(button)); });
 }
 
 val SelectDispersionType(int item) {
@@ -206,7 +209,6 @@ EMSCRIPTEN_BINDINGS(orbisan_page) {
   emscripten::function("startForm", &orbisan::Start);
   emscripten::function("editEntry", &orbisan::EditEntry);
   emscripten::function("editResult", &orbisan::EditResult);
-  emscripten::function("runLimit", &orbisan::Run);
-  emscripten::function("computeDispersion", &orbisan::Compute);
+  emscripten::function("clickButton", &orbisan::Click);
   emscripten::function("selectDispersionType", &orbisan::SelectDispersionType);
 }

@@ -7,11 +7,11 @@
 namespace orbisan {
 
 // An object for the page, written as JSON text: the page parses it in one
-// call, where building it property by property through the binding costs
-// several calls into JavaScript each: some 10 ms of the page's start-up. Texts
-// are the model's single bytes and come out as the characters U+0000 to
-// U+00FF they stand for, which SingleByteText turns back into the same
-// bytes; the JSON itself is ASCII.
+// call, where building it property by property through the binding would
+// take several calls into JavaScript for each. Texts are the model's single
+// bytes and come out as the characters U+0000 to U+00FF they stand for, as
+// Utf16Text gives them, which SingleByteText turns back into the same bytes;
+// the JSON itself is ASCII.
 class JsonObject {
  public:
   JsonObject& Text(std::string_view key, std::string_view bytes);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page_json.h"
 
-#include "page_text.h"
+#include "single_byte_text.h"
 
 #include <emscripten/val.h>
 #include <gtest/gtest.h>
@@ -48,6 +48,8 @@ TEST(JsonTextTest, EveryByteArrivesAsItsOwnCharacter) {
   const std::u16string text = Parse(json).as<std::u16string>();
   ASSERT_EQ(text.size(), bytes.size());
   for (int code = 0; code < 256; ++code) EXPECT_EQ(text[static_cast<std::size_t>(code)], static_cast<char16_t>(code));
+  // What the form would show of the bytes, and what it reads back.
+  EXPECT_EQ(text, Utf16Text(bytes));
   EXPECT_EQ(SingleByteText(text), bytes);
 }
 

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "extended_math.h"
+#include "mpfr_real.h"
 #include "round_to_format.h"
 #include "trig_series.h"
 #include "uint128.h"
@@ -67,17 +68,8 @@ constexpr int MaxBlockBits = 36;
 constexpr double MaxSlack = 0x1p-8;
 constexpr std::uint64_t BinadeStart = std::uint64_t{1} << 63;
 
-class Real {
-public:
-  explicit Real(mpfr_prec_t precision = 192) { mpfr_init2(value_, precision); }
-  ~Real() { mpfr_clear(value_); }
-  Real(const Real&) = delete;
-  Real& operator=(const Real&) = delete;
-  operator mpfr_ptr() { return value_; }
-  operator mpfr_srcptr() const { return value_; }
-
-private:
-  mpfr_t value_;
+struct Real : MpfrReal {
+  explicit Real(mpfr_prec_t precision = 192) : MpfrReal(precision) {}
 };
 
 enum class Function { Cosine, Tangent };

@@ -2,6 +2,7 @@
 #include "mpfr_reference.h"
 
 #include "gmp_words.h"
+#include "mpfr_real.h"
 #include "number_grammar.h"
 
 // <cstdint> before <mpfr.h>: MPFR declares its uintmax_t functions, which
@@ -33,18 +34,7 @@ struct Format {
 constexpr Format Extended{64, -16444, 16384};  // subnormals down to 2^-16445
 constexpr Format Double{53, -1073, 1024};      // subnormals down to 2^-1074
 
-class Real {
-public:
-  explicit Real(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
-  ~Real() { mpfr_clear(value_); }
-  Real(const Real&) = delete;
-  Real& operator=(const Real&) = delete;
-  operator mpfr_ptr() { return value_; }
-  operator mpfr_srcptr() const { return value_; }
-
-private:
-  mpfr_t value_;
-};
+using Real = MpfrReal;
 
 class ExponentRange {
 public:

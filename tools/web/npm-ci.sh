@@ -14,7 +14,7 @@ if [ -d "$folder/node_modules" ] && cmp -s "$web/package-lock.json" "$folder/pac
   echo "npm-ci: $folder/node_modules is up to date with the lockfile"
   exit 0
 fi
-command -v npm >/dev/null || { echo "npm-ci: no npm; ./dev.sh web installs it (tools/web/npm-deps.txt)" >&2; exit 1; }
+command -v npm >/dev/null || { echo "npm-ci: no npm; ./dev.sh test or ./dev.sh web installs it (tools/web/npm-deps.txt)" >&2; exit 1; }
 cp "$web/package.json" "$web/package-lock.json" "$folder/"
 cd "$folder"
 npm ci --ignore-scripts --no-audit --no-fund

@@ -5,28 +5,18 @@
 #include <cmath>
 #include <iterator>
 #include <cstring>
+#include <stdexcept>
 
 #include "arithmetic_fault.h"
 #include "dispersion.h"
 #include "form1_design.h"
 #include "hardness.h"
 #include "number_text.h"
+#include "qt_text.h"
+#include "result_formats.h"
 
 namespace orbisan::monkey {
 namespace {
-
-constexpr int HardnessResult = 2;
-
-// The rules read one byte per UTF-16 unit; anything outside Latin-1 is a
-// character no number contains.
-std::string SingleBytes(const QString& text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (const QChar unit : text) bytes.push_back(unit.unicode() < 0x100 ? static_cast<char>(unit.unicode()) : '\x01');
-  return bytes;
-}
-
-QString Shown(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -79,7 +69,7 @@ const std::array<ResultControl, WindowModel::ResultCount>& WindowModel::Results(
 
 WindowModel::WindowModel() : state_(BallisticState) {
   for (int i = 0; i < ResultCount; ++i) {
-    results_[i] = QString::fromLatin1(DesignOf(ControlKind::Field, Results()[i].Number).Text);
+    results_[i] = QtText(DesignOf(ControlKind::Field, Results()[i].Number).Text);
   }
 }
 
@@ -90,18 +80,18 @@ void WindowModel::EntryEdited(int entry, const QString& text) {
   ++handlerRuns_;
   silverDue_[entry] = false;
   try {
-    ValidateNumber(SingleBytes(text), value, ok, rule.Min, rule.Max);
+    ValidateNumber(ModelText(text), value, ok, rule.Min, rule.Max);
   } catch (const ArithmeticFault&) {
     // The handler stops here: only the colour has been reset.
     ++boxesDue_;
     return;
   }
   status_.clear();
-  if (rule.Target == EntryTarget::TensileStrength) results_[HardnessResult].clear();
+  if (rule.Target == EntryTarget::TensileStrength) ResultShown(HardnessFormat.Field).clear();
   if (!ok) {
     ++rejections_;
     silverDue_[entry] = true;
-    status_ = QString::fromLatin1(rule.Message);
+    status_ = QtText(rule.Message);
     return;
   }
   ++acceptances_;
@@ -126,7 +116,7 @@ void WindowModel::Store(const EntryField& rule, double value) {
       break;
     case EntryTarget::TensileStrength:
       state_.TensileStrength = value;
-      results_[HardnessResult] = Shown(FormatFixed(TensileToBhn(value), 3, 0));
+      Show(HardnessFormat, TensileToBhn(value));
       break;
     case EntryTarget::Obliquity:
       state_.Obliquity = value;
@@ -139,8 +129,8 @@ void WindowModel::Store(const EntryField& rule, double value) {
 
 void WindowModel::RunClicked() {
   const double velocity = OnState(state_, [] { return ComputeVLimit(); });
-  results_[0] = Shown(FormatFixed(velocity, 4, 0));
-  results_[1] = Shown(FormatFixed(state_.Thickness, 3, 2));
+  Show(VLimitFormat, velocity);
+  Show(ArmorFormat, state_.Thickness);
 }
 
 void WindowModel::ComputeClicked() {
@@ -148,13 +138,25 @@ void WindowModel::ComputeClicked() {
     ComputeDispersion();
     return 0;
   });
-  results_[3] = Shown(FormatFixed(state_.Zone50, 3, 3));
-  results_[4] = Shown(FormatFixed(state_.StdDev, 3, 3));
+  Show(ZoneFormat, state_.Zone50);
+  Show(DeviationFormat, state_.StdDev);
 }
 
 void WindowModel::RadioMoved(int itemIndex) { state_.DispersionType = static_cast<TDispersionType>(itemIndex); }
 
 void WindowModel::ResultTyped(int result, const QString& text) { results_[result] = text; }
+
+QString& WindowModel::ResultShown(int field) {
+  for (int i = 0; i < ResultCount; ++i) {
+    if (Results()[i].Number == field) return results_[i];
+  }
+  throw std::invalid_argument("no result field has this number");
+}
+
+// The result fields' formats are the form's; the number is the model's own.
+void WindowModel::Show(const ResultFormat& format, double value) {
+  ResultShown(format.Field) = QtText(FormatFixed(value, format.Width, format.Decimals));
+}
 
 std::vector<std::string> WindowModel::StateDifferences() const {
   const TBallisticState& got = BallisticState;

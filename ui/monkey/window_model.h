@@ -9,6 +9,7 @@
 #include "ballistic_state.h"
 #include "entry_fields.h"
 #include "form1.h"
+#include "result_formats.h"
 
 namespace orbisan::monkey {
 
@@ -58,6 +59,8 @@ public:
 
 private:
   void Store(const EntryField& rule, double value);
+  QString& ResultShown(int field);
+  void Show(const ResultFormat& format, double value);
   std::vector<std::string> StateDifferences() const;
   std::vector<std::string> RangeViolations() const;
   std::vector<std::string> ScreenDifferences(const TForm1& form) const;

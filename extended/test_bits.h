@@ -8,8 +8,9 @@
 #include "extended_bits.h"
 
 // Failure messages show numbers as their bit patterns: a decimal rendering
-// would hide the last-bit differences these tests are about. Plain C++, so
-// that the unit tests, the differential test and the fuzz checks share it.
+// would hide the last-bit differences these tests are about. Plain C++ beside
+// the extended type, the lowest of the libraries, so that every unit test
+// above it, the differential test and the fuzz checks share it.
 
 // The low `digits` hexadecimal digits of value, most significant first.
 inline std::string HexDigits(std::uint64_t value, int digits) {
