@@ -8,7 +8,7 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # the first one. Node 18 and later have fetch(), which the generated loader
 # would use on a file path: programs compile their WebAssembly synchronously
 # instead. The page sets its own options (web/CMakeLists.txt) and loads its
-# WebAssembly through its own script.
+# WebAssembly through its own loader (web/loader.js).
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_C_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0")

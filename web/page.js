@@ -4,8 +4,6 @@
 // passed to that form, whose outcome is drawn as the desktop window draws
 // it. The page holds no rule of its own beyond what a toolkit gives.
 
-/* global Module, getBinary, wasmBinaryFile */
-
 // The page marks its phases for the benchmark: its script starts, its
 // WebAssembly is ready to run, its first field takes input.
 performance.mark('orbisan-script');
@@ -351,91 +349,16 @@ var OrbisanPage = (function () {
     first.select();
   };
 
+  // The loader (web/loader.js) calls this once the runtime has started,
+  // and says in the page why, if it throws.
   function start(module) {
     var design = module.startForm();
-    if (design.verdict === 'fault') {
-      failed(design.message);
-      return;
-    }
+    if (design.verdict === 'fault') throw new Error('the form did not start: ' + design.message);
     var page = new Page(module, design);
     page.build(byId('form1'));
     page.focusFirst();
     performance.mark('orbisan-ready');
   }
 
-  // Nothing else can be shown when the form itself cannot start.
-  function failed(message) {
-    byId('status').textContent = message;
-  }
-
-  return { start: start, failed: failed };
+  return { start: start };
 })();
-
-// The browser's own gzip decoder, written to and read from directly: the
-// same bytes passed through a Blob and a Response took several times as long
-// to arrive, a third of the page's start-up. A fault in the data rejects the
-// read, which the caller reports; the writer's own promises reject with it.
-function gunzip(packed) {
-  var stream = new DecompressionStream('gzip');
-  var writer = stream.writable.getWriter();
-  writer.write(packed).catch(function () {});
-  writer.close().catch(function () {});
-  var reader = stream.readable.getReader();
-  var chunks = [];
-  var length = 0;
-  function readRest() {
-    return reader.read().then(function (chunk) {
-      if (!chunk.done) {
-        chunks.push(chunk.value);
-        length += chunk.value.length;
-        return readRest();
-      }
-      var bytes = new Uint8Array(length);
-      var at = 0;
-      chunks.forEach(function (part) {
-        bytes.set(part, at);
-        at += part.length;
-      });
-      return bytes;
-    });
-  }
-  return readRest();
-}
-
-// Compiled and instantiated at once where the browser allows it: with its
-// lazy compilation that takes a few milliseconds, where the asynchronous way
-// waited some 20 ms longer for turns of the main thread. A browser that
-// refuses a module of this size on its main thread takes the asynchronous way.
-function instantiate(bytes, imports) {
-  var module;
-  try {
-    module = new WebAssembly.Module(bytes);
-  } catch (error) {
-    if (!(error instanceof RangeError)) throw error;
-    return WebAssembly.instantiate(bytes, imports);
-  }
-  return { instance: new WebAssembly.Instance(module, imports), module: module };
-}
-
-// The loader would fetch its inlined WebAssembly as a data: URL, which the
-// page's policy refuses, and log the refusal before it falls back to decoding
-// the text itself: the page has it decoded at once. The build gzips the
-// binary (web/pack_page.mjs), and the browser unpacks it here. getBinary and
-// wasmBinaryFile are the loader's own, defined by the time it calls this.
-Module['instantiateWasm'] = function (imports, receiveInstance) {
-  // A browser's own base64 decoder, where it has one, takes a fraction of the
-  // loader's loop over the characters.
-  var inlined = typeof Uint8Array.fromBase64 === 'function'
-    ? Uint8Array.fromBase64(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1))
-    : getBinary(wasmBinaryFile);
-  var binary = inlined[0] === 0x1f && inlined[1] === 0x8b ? gunzip(inlined) : Promise.resolve(inlined);
-  binary.then(function (bytes) { return instantiate(bytes, imports); }).then(
-    function (result) {
-      performance.mark('orbisan-instantiated');
-      receiveInstance(result.instance, result.module);
-    },
-    function (reason) { OrbisanPage.failed(String(reason)); });
-  return {};
-};
-Module['onRuntimeInitialized'] = function () { OrbisanPage.start(Module); };
-Module['onAbort'] = function (what) { OrbisanPage.failed(String(what)); };

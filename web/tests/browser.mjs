@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the system's Chromium or Firefox headless under puppeteer-core,
 // taken from the node_modules folder that npm ci filled from the lockfile,
-// with a private HOME that is removed afterwards: a browser writes its
-// profile, caches and downloads folder there.
+// or WebKitGTK's MiniBrowser through our own WebDriver adapter
+// (webdriver.mjs), each with a private HOME that is removed afterwards: a
+// browser writes its profile, caches and downloads folder there.
 import { mkdtempSync, rmSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+import { launchWebKit } from './webdriver.mjs';
 
 export const Browsers = {
   chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium' },
@@ -22,9 +25,11 @@ export function loadModules(modulesDir) {
   };
 }
 
-export async function launch(puppeteer, name) {
+// onLimitation hears, for WebKit, what its driver cannot do as the others do.
+export async function launch(puppeteer, name, { onLimitation } = {}) {
+  if (name === 'webkit') return launchWebKit({ onLimitation });
   const engine = Browsers[name];
-  if (!engine) throw new Error(`no browser called ${name}: chromium or firefox`);
+  if (!engine) throw new Error(`no browser called ${name}: chromium, firefox or webkit`);
   const home = mkdtempSync(join(tmpdir(), `orbisan-${name}-`));
   const args = [];
   // The sandbox refuses to start as root, which a container's CI is.

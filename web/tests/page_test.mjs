@@ -4,12 +4,14 @@
 // key and mouse events. Every test opens the page afresh and ends by
 // checking that it asked the network for nothing, logged no error and kept
 // nothing in cookies or storage.
-//   node page_test.mjs --browser chromium|firefox --page orbisan.html --modules DIR
+//   node page_test.mjs --browser chromium|firefox|webkit --page orbisan.html --modules DIR
+// (webkit under an X server: tools/x-session.sh node page_test.mjs ...)
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, test } from 'node:test';
 import { parseArgs } from 'node:util';
 
 import { launch, loadModules, openPage, pageUrl } from './browser.mjs';
+import { Before, CannotStart, DamagedCopies } from './start_failures.mjs';
 
 const { values: options } = parseArgs({
   options: { browser: { type: 'string' }, page: { type: 'string' }, modules: { type: 'string' } },
@@ -17,6 +19,7 @@ const { values: options } = parseArgs({
 const { puppeteer, axeSource } = loadModules(options.modules);
 const url = pageUrl(options.page);
 const chromium = options.browser === 'chromium';
+const webkit = options.browser === 'webkit';
 
 const White = 'rgb(255, 255, 255)';
 const Silver = 'rgb(192, 192, 192)';
@@ -30,15 +33,31 @@ let errors;
 let refusalsExpected;
 const Refusal = /Content.Security.Policy|Fetch API cannot load/i;
 
+// What WebKit's driver cannot do as the others do goes into the log of the
+// test it concerns.
+let currentTest;
+
 before(async () => {
-  session = await launch(puppeteer, options.browser);
+  session = await launch(puppeteer, options.browser, {
+    onLimitation: (what) => say(what),
+  });
 });
+
+// Once per test, each thing said.
+let said = new Set();
+function say(what) {
+  if (!currentTest || said.has(what)) return;
+  said.add(what);
+  currentTest.diagnostic(`${currentTest.name}: ${what}`);
+}
 
 after(async () => {
   await session?.close();
 });
 
-beforeEach(async () => {
+beforeEach(async (t) => {
+  currentTest = t;
+  said = new Set();
   requests = [];
   errors = [];
   refusalsExpected = false;
@@ -46,12 +65,13 @@ beforeEach(async () => {
 });
 
 // A new page, watched for requests and logged errors until the test ends;
-// prepare runs before the page is opened.
-async function openWatchedPage(prepare = async () => {}) {
+// prepare runs before the page is opened, which is opened at the address
+// given, the page's own by default, and opened waits until it is ready.
+async function openWatchedPage(prepare = async () => {}, address = url, opened = openPage) {
   page = await session.browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
   page.on('request', (request) => {
-    if (request.url() !== url) requests.push(request.url());
+    if (request.url().split('#')[0] !== address.split('#')[0]) requests.push(request.url());
   });
   const brief = (text) => (text.length > 300 ? `${text.slice(0, 300)}...` : text);
   page.on('console', (message) => {
@@ -59,7 +79,7 @@ async function openWatchedPage(prepare = async () => {}) {
   });
   page.on('pageerror', (error) => errors.push(brief(String(error))));
   await prepare(page);
-  await openPage(page, url);
+  await opened(page, address);
 }
 
 afterEach(async () => {
@@ -100,6 +120,31 @@ async function typeInto(name, text) {
   await (await control(name)).focus();
   await selectAll();
   await page.keyboard.type(text);
+}
+
+// WebKitGTK binds its undo and redo keys in the browser's window, which the
+// driver's keys do not pass through: there the editing command that the keys
+// stand for is given instead.
+async function undo() {
+  if (webkit) {
+    say('WebKit: the driver\'s Ctrl+Z does not reach WebKitGTK\'s undo key; document.execCommand(\'undo\') stands in for it');
+    await page.evaluate(() => document.execCommand('undo'));
+    return;
+  }
+  await withControl('KeyZ');
+}
+
+async function redo() {
+  if (webkit) {
+    say('WebKit: the driver\'s Ctrl+Shift+Z does not reach WebKitGTK\'s redo key; document.execCommand(\'redo\') stands in for it');
+    await page.evaluate(() => document.execCommand('redo'));
+    return;
+  }
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
 }
 
 async function press(name, role = 'button') {
@@ -194,6 +239,102 @@ test('a browser that will not compile on its main thread gets the same page the 
   assert.equal(await text('VLimit'), '1517');
 });
 
+// What a browser may lack that the page has a way round: its own gunzip
+// where there is no DecompressionStream, a loop over the characters where
+// there is no base64 decoder.
+const Fallbacks = [
+  { name: 'without DecompressionStream', before: [Before.noDecompressionStream] },
+  { name: 'without Uint8Array.fromBase64', before: [Before.noBase64Decoder] },
+  { name: 'without either', before: [Before.noDecompressionStream, Before.noBase64Decoder] },
+];
+
+for (const { name, before } of Fallbacks) {
+  test(`a browser ${name} gets the same page`, async () => {
+    await page.close();
+    await openWatchedPage(async (fresh) => {
+      for (const script of before) await fresh.evaluateOnNewDocument(script);
+    });
+    assert.ok((await fieldState('F(e/d,a)')).focused, 'the form started');
+    await press('Run');
+    assert.equal(await text('VLimit'), '1517');
+  });
+}
+
+let damagedCopies;
+
+// The page cannot start: it says so in its alert region, which it had
+// before, so that a screen reader speaks the change.
+async function openFailedPage(opening, address) {
+  await opening.evaluateOnNewDocument(() => {
+    globalThis.alertChanges = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        if (change.target.id === 'start-failure') globalThis.alertChanges.push(change.target.textContent);
+      }
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+  await opening.goto(address);
+  await opening.waitForFunction(() => document.getElementById('start-failure')?.textContent);
+}
+
+// Each with what the page says and what it logs, in the error's own words.
+const StartFailures = [
+  { name: 'a browser without WebAssembly', before: [Before.noWebAssembly], shown: CannotStart.browser, logged: /no WebAssembly/ },
+  { name: 'a data block with one character changed', damage: 'one character changed', shown: CannotStart.damaged, logged: /Error/ },
+  {
+    name: 'a data block with one character changed, unpacked by the page\'s own gunzip',
+    before: [Before.noDecompressionStream],
+    damage: 'one character changed',
+    shown: CannotStart.damaged,
+    logged: /DamagedData: damaged gzip data/,
+  },
+  { name: 'a data block cut short', damage: 'cut short', shown: CannotStart.damaged, logged: /Error/ },
+  {
+    name: 'a data block cut short, unpacked by the page\'s own gunzip',
+    before: [Before.noDecompressionStream],
+    damage: 'cut short',
+    shown: CannotStart.damaged,
+    logged: /DamagedData: damaged gzip data/,
+  },
+  { name: 'a data block that is no longer base64', damage: 'no longer base64', shown: CannotStart.damaged, logged: /Error/ },
+  {
+    name: 'a module whose start throws',
+    before: [Before.importsThatThrow],
+    shown: CannotStart.error,
+    logged: /fails on purpose/,
+  },
+  { name: 'a startForm that throws', before: [Before.startFormThrows], shown: CannotStart.error, logged: /SyntaxError: the design cannot be read/ },
+  { name: 'a startForm that returns a fault', before: [Before.startFormFaults], shown: CannotStart.error, logged: /Floating point overflow/ },
+];
+
+for (const { name, before = [], damage, shown, logged } of StartFailures) {
+  test(`${name}: the page says it cannot start, aloud, and logs the error once`, async () => {
+    await page.close();
+    damagedCopies ??= new DamagedCopies(options.page);
+    const address = damage ? pageUrl(damagedCopies.write(damage)) : url;
+    await openWatchedPage(async (fresh) => {
+      for (const script of before) await fresh.evaluateOnNewDocument(script);
+    }, address, openFailedPage);
+    const failure = await page.$eval('#start-failure', (region) => ({
+      text: region.textContent,
+      role: region.getAttribute('role'),
+      seen: region.getBoundingClientRect().height > 0 && getComputedStyle(region).visibility === 'visible',
+      changes: globalThis.alertChanges,
+      controls: document.querySelectorAll('input, button:not(dialog button)').length,
+      clientShown: document.getElementById('client').getBoundingClientRect().height > 0,
+    }));
+    assert.deepEqual(failure, { text: shown, role: 'alert', seen: true, changes: [shown], controls: 0, clientShown: false });
+    // A round trip more, for a second log to arrive if there were one.
+    await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 100); }));
+    assert.equal(errors.length, 1, `one error logged: ${JSON.stringify(errors)}`);
+    assert.match(errors[0], /^Orbisan cannot start: /);
+    assert.match(errors[0], logged);
+    errors = [];
+  });
+}
+
+after(() => damagedCopies?.remove());
+
 const Calculations = [
   { name: 'mass 16 at angle 60', entries: [['mass', '16'], ['angle', '60']], button: 'Run', results: { VLimit: '2938' } },
   { name: 'mass 99', entries: [['mass', '99']], button: 'Run', results: { VLimit: ' 590' } },
@@ -225,20 +366,34 @@ const DispersionTypes = [
   { keys: [], checked: 'Distance', zone: '0.507', deviation: '0.376' },
   { keys: ['ArrowDown'], checked: 'Minutes', zone: '0.148', deviation: '0.109' },
   { keys: ['ArrowDown', 'ArrowDown'], checked: 'Mils', zone: '0.498', deviation: '0.369' },
-  { keys: ['ArrowUp'], checked: 'Mils', zone: '0.498', deviation: '0.369' },
+  {
+    keys: ['ArrowUp'],
+    checked: 'Mils',
+    zone: '0.498',
+    deviation: '0.369',
+    webkit: {
+      checked: 'Distance',
+      zone: '0.507',
+      deviation: '0.376',
+      why: 'ArrowUp on the first radio button stays there in WebKitGTK, where Chromium and Firefox go round to the last',
+    },
+  },
   { keys: ['ArrowRight', 'ArrowLeft'], checked: 'Distance', zone: '0.507', deviation: '0.376' },
 ];
 
-for (const { keys, checked, zone, deviation } of DispersionTypes) {
+for (const row of DispersionTypes) {
+  const { keys, checked } = row;
   test(`dispersion type ${checked} after ${keys.join(', ') || 'no key'}`, async () => {
+    const expected = webkit && row.webkit ? row.webkit : row;
+    if (expected.why) say(`WebKit: ${expected.why}`);
     await press('Compute');
     await (await control('Distance', 'radio')).focus();
     for (const key of keys) await page.keyboard.press(key);
-    assert.equal(await (await control(checked, 'radio')).evaluate((radio) => radio.checked && radio === document.activeElement), true);
+    assert.equal(await (await control(expected.checked, 'radio')).evaluate((radio) => radio.checked && radio === document.activeElement), true);
     assert.equal(await text('50% Zone'), '0.507', 'choosing a type changes nothing on screen');
     await press('Compute');
-    assert.equal(await text('50% Zone'), zone);
-    assert.equal(await text('Std. dev'), deviation);
+    assert.equal(await text('50% Zone'), expected.zone);
+    assert.equal(await text('Std. dev'), expected.deviation);
   });
 }
 
@@ -306,15 +461,11 @@ test('a rejected value pasted from the clipboard, then undone and redone', async
   await expectField('mass', rejected('250', message));
   assert.equal(await statusLine(), message);
 
-  await withControl('KeyZ');
+  await undo();
   await expectField('mass', accepted('15'));
   assert.equal(await statusLine(), '');
 
-  await page.keyboard.down('Control');
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('KeyZ');
-  await page.keyboard.up('Shift');
-  await page.keyboard.up('Control');
+  await redo();
   await expectField('mass', rejected('250', message));
 });
 
@@ -397,6 +548,8 @@ test('Tab into a field selects its text, so typing replaces it', async () => {
 
 test('at 360 pixels wide nothing scrolls sideways and every control is large enough to touch', async () => {
   await page.setViewport({ width: 360, height: 640 });
+  // As narrow as the browser's window allows, which may be wider (the log says so).
+  const { width } = page.viewport();
   const extent = await page.evaluate(() => {
     const controls = Array.from(document.querySelectorAll('input[type="text"], button, .type-item'));
     return {
@@ -405,7 +558,7 @@ test('at 360 pixels wide nothing scrolls sideways and every control is large eno
       fontSize: parseFloat(getComputedStyle(document.querySelector('input')).fontSize),
     };
   });
-  assert.ok(extent.width <= 360, `the page is ${extent.width} pixels wide`);
+  assert.ok(extent.width <= width, `the page is ${extent.width} pixels wide in a ${width} pixel window`);
   assert.ok(extent.smallest >= 24, `a control is ${extent.smallest} pixels high`);
   assert.ok(extent.fontSize >= 16, `the fields' text is ${extent.fontSize} pixels`);
 });
@@ -445,7 +598,9 @@ for (const { name, prepare } of AxeStates) {
   });
 }
 
-test('an input method composes freely and its committed text is judged once', { skip: !chromium && 'needs the DevTools input method calls' }, async () => {
+test('an input method composes freely and its committed text is judged once', {
+  skip: !chromium && `needs the DevTools protocol's input method calls, which ${options.browser}'s driver does not offer`,
+}, async () => {
   const client = await page.createCDPSession();
   await (await control('mass')).focus();
   await selectAll();

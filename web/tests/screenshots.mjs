@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's pictures of the page in headless Chromium: at 1024x768
 // after Run and Compute, and at 360x640, a phone's width, with a rejected
-// mass. The page comes from file://, as a double-click opens it.
+// mass; and for docs/web.md, what the page says when it cannot start. The
+// page comes from file://, as a double-click opens it.
 //   node screenshots.mjs --page orbisan.html --modules DIR --out docs
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
 import { launch, loadModules, openPage, pageUrl } from './browser.mjs';
+import { Before, DamagedCopies } from './start_failures.mjs';
 
 const { values: options } = parseArgs({
   options: { page: { type: 'string' }, modules: { type: 'string' }, out: { type: 'string' } },
 });
 const { puppeteer } = loadModules(options.modules);
 const session = await launch(puppeteer, 'chromium');
+const damagedCopies = new DamagedCopies(options.page);
 
 async function typeInto(page, name, text) {
   await (await page.$(`aria/${name}[role="textbox"]`)).focus();
@@ -40,18 +43,30 @@ const Shots = [
       await typeInto(page, 'mass', '100');
     },
   },
+  { file: 'page-cannot-start-browser.png', viewport: { width: 800, height: 240 }, before: [Before.noWebAssembly] },
+  { file: 'page-cannot-start-damaged.png', viewport: { width: 800, height: 240 }, damage: 'one character changed' },
+  { file: 'page-cannot-start-error.png', viewport: { width: 800, height: 240 }, before: [Before.startFormFaults] },
 ];
 
+async function openFailedPage(page, address) {
+  await page.goto(address);
+  await page.waitForFunction(() => document.getElementById('start-failure').textContent);
+}
+
 try {
-  for (const { file, viewport, act } of Shots) {
+  for (const { file, viewport, act = async () => {}, before = [], damage } of Shots) {
     const page = await session.browser.newPage();
     await page.setViewport(viewport);
-    await openPage(page, pageUrl(options.page));
+    for (const script of before) await page.evaluateOnNewDocument(script);
+    if (damage) await openFailedPage(page, pageUrl(damagedCopies.write(damage)));
+    else if (before.length > 0) await openFailedPage(page, pageUrl(options.page));
+    else await openPage(page, pageUrl(options.page));
     await act(page);
     await page.screenshot({ path: join(options.out, file) });
     console.log(join(options.out, file));
     await page.close();
   }
 } finally {
+  damagedCopies.remove();
   await session.close();
 }
