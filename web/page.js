@@ -88,7 +88,18 @@ var OrbisanPage = (function () {
     this.announcer = byId('announcer');
     this.faultBox = byId('fault-box');
     this.announced = '';
+    this.listeners = {};
   }
+
+  // The parts of the page beyond the window's form hear of its events:
+  // 'accepted' after a change that the form accepted, 'run' after Run.
+  Page.prototype.on = function (event, listener) {
+    (this.listeners[event] = this.listeners[event] || []).push(listener);
+  };
+
+  Page.prototype.emit = function (event) {
+    (this.listeners[event] || []).forEach(function (listener) { listener(); });
+  };
 
   Page.prototype.build = function (form) {
     var design = this.design;
@@ -148,6 +159,7 @@ var OrbisanPage = (function () {
     field.autocomplete = 'off';
     field.spellcheck = false;
     field.setAttribute('autocapitalize', 'off');
+    if (control.entry) field.inputMode = 'decimal';
     if (control.font !== 'window') field.classList.add(control.font);
     this.fields[control.number] = field;
     this.judged[control.number] = control.text;
@@ -208,7 +220,10 @@ var OrbisanPage = (function () {
     var page = this;
     // Module's own run is the runtime's; the form's calculations have their own names.
     var calculation = control.number === 1 ? 'runLimit' : 'computeDispersion';
-    button.addEventListener('click', function () { page.drawResults(page.module[calculation]()); });
+    button.addEventListener('click', function () {
+      page.drawResults(page.module[calculation]());
+      if (calculation === 'runLimit') page.emit('run');
+    });
     return button;
   };
 
@@ -231,7 +246,10 @@ var OrbisanPage = (function () {
       radio.value = String(index);
       radio.checked = index === page.design.typeIndex;
       radio.addEventListener('change', function () {
-        if (radio.checked) page.drawDone(page.module.selectDispersionType(index));
+        if (!radio.checked) return;
+        var outcome = page.module.selectDispersionType(index);
+        page.drawDone(outcome);
+        if (outcome.verdict !== 'fault') page.emit('accepted');
       });
       item.appendChild(radio);
       item.appendChild(document.createTextNode(caption));
@@ -258,6 +276,7 @@ var OrbisanPage = (function () {
     this.status.textContent = outcome.status;
     this.describeRejection(field, outcome.rejection);
     if (outcome.news) this.announce(outcome.message);
+    if (outcome.verdict === 'accepted') this.emit('accepted');
   };
 
   // Changed only when it changes, so that a screen reader hears nothing new
@@ -348,6 +367,15 @@ var OrbisanPage = (function () {
     page.build(byId('form1'));
     page.focusFirst();
     performance.mark('orbisan-ready');
+    parts.forEach(function (part) { part(page); });
+  }
+
+  // What the page has beyond the window's form joins it here, once the form
+  // is ready (web/sweep_section.js, web/case_link.js).
+  var parts = [];
+
+  function addPart(part) {
+    parts.push(part);
   }
 
   // Nothing else can be shown when the form itself cannot start.
@@ -355,7 +383,7 @@ var OrbisanPage = (function () {
     byId('status').textContent = message;
   }
 
-  return { start: start, failed: failed };
+  return { start: start, failed: failed, addPart: addPart };
 })();
 
 // The browser's own gzip decoder, written to and read from directly: the
