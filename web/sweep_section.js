@@ -242,18 +242,21 @@ var OrbisanSweeps = (function () {
     this.py = py;
 
     chart.appendChild(svg('rect', { class: 'plot-area', x: left, y: top, width: right - left, height: bottom - top }));
-    var grid = svg('g', { class: 'grid' });
+    // The grid's lines as one path, and the points below as another: a few
+    // elements where one each would make the browser style and lay out
+    // a hundred.
+    var grid = '';
     var labels = svg('g', { class: 'tick-labels' });
     yTicks.forEach(function (value) {
-      grid.appendChild(svg('line', { x1: left, x2: right, y1: py(value), y2: py(value) }));
+      grid += 'M' + left + ',' + py(value) + 'H' + right;
       labels.appendChild(svg('text', { x: left - 6, y: py(value), 'text-anchor': 'end', 'dominant-baseline': 'middle' },
         String(value)));
     });
     xTicks.forEach(function (value) {
-      grid.appendChild(svg('line', { x1: px(value), x2: px(value), y1: top, y2: bottom }));
+      grid += 'M' + px(value) + ',' + top + 'V' + bottom;
       labels.appendChild(svg('text', { x: px(value), y: bottom + 18, 'text-anchor': 'middle' }, String(value)));
     });
-    chart.appendChild(grid);
+    chart.appendChild(svg('path', { class: 'grid', d: grid }));
     chart.appendChild(svg('path', { class: 'axes', d: 'M' + left + ',' + top + 'V' + bottom + 'H' + right }));
     chart.appendChild(labels);
     chart.appendChild(svg('text', { class: 'axis-title', x: (left + right) / 2, y: height - 6, 'text-anchor': 'middle' },
@@ -261,20 +264,22 @@ var OrbisanSweeps = (function () {
     chart.appendChild(svg('text', { class: 'axis-title', x: 4, y: 16 }, 'VLimit'));
 
     // A gap breaks the line: the next point with a value starts a new one.
+    // Each point is a line of no length with round ends, which draws a dot.
     var path = '';
+    var dots = '';
     var pen = false;
-    var dots = svg('g', { class: 'points' });
     sweep.points.forEach(function (point) {
       if (point.gap) {
         pen = false;
         return;
       }
-      path += (pen ? 'L' : 'M') + px(point.x) + ',' + py(point.y);
+      var at = px(point.x) + ',' + py(point.y);
+      path += (pen ? 'L' : 'M') + at;
+      dots += 'M' + at + 'h0';
       pen = true;
-      dots.appendChild(svg('circle', { cx: px(point.x), cy: py(point.y), r: 2 }));
     });
     chart.appendChild(svg('path', { class: 'curve', d: path }));
-    chart.appendChild(dots);
+    chart.appendChild(svg('path', { class: 'points', d: dots }));
     if (place.inRange && place.vlimit) {
       chart.appendChild(svg('circle', { class: 'case-mark', cx: px(place.at), cy: py(Number(place.vlimit)), r: 6 }));
     }
@@ -317,28 +322,42 @@ var OrbisanSweeps = (function () {
     this.page.announce(this.sweeps[this.shown].spoken(point));
   };
 
+  // The table's rows stay from one Run to the next while the sweep has as
+  // many points: only their texts change, and the browser lays out less anew.
   Section.prototype.drawTable = function (sweep) {
     var table = this.table;
-    while (table.firstChild) table.removeChild(table.firstChild);
-    table.appendChild(element('caption', { id: 'sweep-table-caption' },
-      'VLimit and Armor over ' + sweep.label + ', with ' + sweep.data.held));
-    var head = element('thead');
-    var row = element('tr');
-    [sweep.axisTitle, 'VLimit', 'Armor'].forEach(function (title) {
-      row.appendChild(element('th', { scope: 'col' }, title));
+    if (table.rows.length !== sweep.points.length + 1) {
+      while (table.firstChild) table.removeChild(table.firstChild);
+      table.appendChild(element('caption', { id: 'sweep-table-caption' }, ''));
+      var head = element('thead');
+      var titles = element('tr');
+      for (var c = 0; c < 3; ++c) titles.appendChild(element('th', { scope: 'col' }, ''));
+      head.appendChild(titles);
+      table.appendChild(head);
+      var body = element('tbody');
+      sweep.points.forEach(function () {
+        var line = element('tr');
+        line.appendChild(element('th', { scope: 'row' }, ''));
+        line.appendChild(element('td', {}, ''));
+        line.appendChild(element('td', {}, ''));
+        body.appendChild(line);
+      });
+      table.appendChild(body);
+    }
+    setText(table.caption, 'VLimit and Armor over ' + sweep.label + ', with ' + sweep.data.held);
+    var rows = table.rows;
+    [sweep.axisTitle, 'VLimit', 'Armor'].forEach(function (title, column) { setText(rows[0].cells[column], title); });
+    sweep.points.forEach(function (point, index) {
+      var cells = rows[index + 1].cells;
+      setText(cells[0], point.input);
+      setText(cells[1], point.gap || point.vlimit);
+      setText(cells[2], point.armor);
     });
-    head.appendChild(row);
-    table.appendChild(head);
-    var body = element('tbody');
-    sweep.points.forEach(function (point) {
-      var line = element('tr');
-      line.appendChild(element('th', { scope: 'row' }, point.input));
-      line.appendChild(element('td', {}, point.gap || point.vlimit));
-      line.appendChild(element('td', {}, point.armor));
-      body.appendChild(line);
-    });
-    table.appendChild(body);
   };
+
+  function setText(node, text) {
+    if (node.textContent !== text) node.textContent = text;
+  }
 
   // RFC 4180: a field with a comma, a quote or a line break is quoted, its
   // quotes doubled; lines end in CR LF, the header line first.
@@ -389,11 +408,24 @@ var OrbisanSweeps = (function () {
     return byCommand();
   }
 
+  // Once the page is idle after its start, the sweeps' code runs once on
+  // the state of the moment and its result is dropped: the browser compiles
+  // a function of the WebAssembly and of this script when it is first
+  // called, which would otherwise fall to the first Run.
+  Section.prototype.warmUp = function () {
+    if (this.sweeps) return;
+    var outcome = this.page.module.sweepLimit();
+    if (outcome.verdict === 'fault') return;
+    outcome.sweeps.forEach(function (data) { new Sweep(data).description(); });
+  };
+
   function attach(page) {
     var section = new Section(page);
     var box = document.getElementById('fault-box');
     box.parentNode.insertBefore(section.root, box);
     page.on('run', function () { section.update(); });
+    var whenIdle = window.requestIdleCallback || function (task) { return setTimeout(task, 500); };
+    whenIdle(function () { section.warmUp(); }, { timeout: 3000 });
     return section;
   }
 

@@ -809,8 +809,10 @@ test('the chart is drawn with presentation attributes, never a style attribute, 
   const drawn = await page.evaluate(() => ({
     styled: document.querySelectorAll('.sweeps [style], .case-link [style]').length,
     canvases: document.querySelectorAll('canvas').length,
-    shapes: document.querySelectorAll('.sweeps svg circle').length,
+    dots: document.querySelector('.sweeps svg .points').getAttribute('d').match(/M/g).length,
+    rings: document.querySelectorAll('.sweeps svg circle').length,
   }));
-  // 50 points, the ring of the case and the one the keys reach.
-  assert.deepEqual(drawn, { styled: 0, canvases: 0, shapes: 52 });
+  // A dot for each of the 50 points; the rings of the case and of the point
+  // the keys reach.
+  assert.deepEqual(drawn, { styled: 0, canvases: 0, dots: 50, rings: 2 });
 });
