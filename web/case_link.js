@@ -78,6 +78,7 @@
     if (fragment === null) return;
     var note = this.note;
     var page = this.page;
+    note.textContent = '';
     OrbisanSweeps.copyText(location.href.split('#')[0] + fragment).then(function () {
       note.textContent = 'Copied.';
       page.announce('The link to this case is on the clipboard.');

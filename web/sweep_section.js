@@ -138,10 +138,16 @@ var OrbisanSweeps = (function () {
       'Run draws VLimit here over every angle from 0 to 60 degrees and every e/d from 0.1 to 5, ' +
       'for the case of that moment, with a table of every point.');
     this.root.appendChild(this.hint);
+    // The chart's width in pixels, that of the section's content, as the
+    // browser last laid it out.
+    this.width = 0;
   }
 
-  // The controls come with the first Run: before it there is nothing to choose.
+  // The controls are shown with the first Run: before it there is nothing to
+  // choose. They are made hidden ahead of it, while the page is idle.
   Section.prototype.build = function () {
+    this.body = element('div', { class: 'sweep-body' });
+    this.body.hidden = true;
     var section = this;
     var choice = element('fieldset', { class: 'sweep-choice' });
     choice.appendChild(element('legend', {}, 'Draw VLimit'));
@@ -175,16 +181,41 @@ var OrbisanSweeps = (function () {
       'aria-labelledby': 'sweep-table-caption' });
     this.table = element('table', { class: 'sweep-table' });
     this.tableBox.appendChild(this.table);
+    this.body.appendChild(choice);
+    this.body.appendChild(this.figure);
+    this.body.appendChild(this.tableBox);
+    this.root.appendChild(this.body);
+  };
+
+  // The button comes with the section shown: a hidden button would be a
+  // control of no size.
+  Section.prototype.addCopyButton = function () {
+    var section = this;
     var copy = element('button', { type: 'button', class: 'sweep-copy' }, 'Copy table');
     copy.addEventListener('click', function () { section.copyTable(); });
     this.copyNote = element('span', { class: 'copy-note' });
     var actions = element('div', { class: 'section-actions' });
     actions.appendChild(copy);
     actions.appendChild(this.copyNote);
-    this.root.replaceChild(choice, this.hint);
-    this.root.appendChild(this.figure);
-    this.root.appendChild(this.tableBox);
-    this.root.appendChild(actions);
+    this.body.appendChild(actions);
+  };
+
+  // Followed without a layout of its own: a Run that asked for the width
+  // would make the browser lay out the page an extra time.
+  Section.prototype.watchWidth = function () {
+    if (typeof ResizeObserver !== 'function') return;
+    var section = this;
+    new ResizeObserver(function (entries) {
+      var width = Math.round(entries[entries.length - 1].contentRect.width);
+      if (width === section.width) return;
+      section.width = width;
+      if (section.sweeps) section.drawChart(section.sweeps[section.shown]);
+    }).observe(this.root);
+  };
+
+  Section.prototype.chartWidth = function () {
+    if (!this.width) this.width = Math.round(this.figure.getBoundingClientRect().width || this.root.clientWidth);
+    return Math.max(280, this.width);
   };
 
   // After Run: the model's points for the state of that moment.
@@ -194,13 +225,20 @@ var OrbisanSweeps = (function () {
       this.page.showFault(outcome.message);
       return;
     }
-    // Measured before anything changes, so that it costs no extra layout.
-    this.width = Math.max(280, Math.round(this.root.clientWidth || 0));
-    if (!this.sweeps) this.build();
-    this.sweeps = {};
-    var section = this;
-    outcome.sweeps.forEach(function (data) { section.sweeps[data.quantity] = new Sweep(data); });
+    if (!this.body) this.build();
+    this.sweeps = this.read(outcome);
     this.show(this.shown);
+    if (this.body.hidden) {
+      this.addCopyButton();
+      this.root.removeChild(this.hint);
+      this.body.hidden = false;
+    }
+  };
+
+  Section.prototype.read = function (outcome) {
+    var sweeps = {};
+    outcome.sweeps.forEach(function (data) { sweeps[data.quantity] = new Sweep(data); });
+    return sweeps;
   };
 
   Section.prototype.show = function (quantity) {
@@ -210,12 +248,12 @@ var OrbisanSweeps = (function () {
     this.drawChart(sweep);
     this.caption.textContent = sweep.description();
     this.drawTable(sweep);
-    this.copyNote.textContent = '';
+    if (this.copyNote) this.copyNote.textContent = '';
   };
 
   Section.prototype.drawChart = function (sweep) {
     var chart = this.chart;
-    var width = this.width;
+    var width = this.chartWidth();
     var height = Math.round(Math.min(Math.max(width * 0.55, 220), 340));
     chart.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
     this.image.setAttribute('aria-label', 'VLimit over ' + sweep.label);
@@ -374,6 +412,7 @@ var OrbisanSweeps = (function () {
   Section.prototype.copyTable = function () {
     var section = this;
     var lines = this.table.rows.length;
+    this.copyNote.textContent = '';
     copyText(this.csv()).then(function () {
       section.copyNote.textContent = 'Copied.';
       section.page.announce('The table is on the clipboard as CSV, ' + lines + ' lines.');
@@ -408,15 +447,19 @@ var OrbisanSweeps = (function () {
     return byCommand();
   }
 
-  // Once the page is idle after its start, the sweeps' code runs once on
-  // the state of the moment and its result is dropped: the browser compiles
-  // a function of the WebAssembly and of this script when it is first
-  // called, which would otherwise fall to the first Run.
+  // Once the page is idle after its start, the section's controls are made,
+  // still hidden, and drawn once with the sweeps of the state of the moment,
+  // which no one sees: the browser compiles a function of the WebAssembly
+  // and of this script when it is first called, and that, with making the
+  // table's rows, would otherwise fall to the first Run.
   Section.prototype.warmUp = function () {
-    if (this.sweeps) return;
+    if (this.body) return;
     var outcome = this.page.module.sweepLimit();
     if (outcome.verdict === 'fault') return;
-    outcome.sweeps.forEach(function (data) { new Sweep(data).description(); });
+    this.build();
+    this.sweeps = this.read(outcome);
+    this.show(this.shown);
+    this.sweeps = null;
   };
 
   function attach(page) {
@@ -424,6 +467,7 @@ var OrbisanSweeps = (function () {
     var box = document.getElementById('fault-box');
     box.parentNode.insertBefore(section.root, box);
     page.on('run', function () { section.update(); });
+    section.watchWidth();
     var whenIdle = window.requestIdleCallback || function (task) { return setTimeout(task, 500); };
     whenIdle(function () { section.warmUp(); }, { timeout: 3000 });
     return section;

@@ -513,7 +513,8 @@ test('before the first Run the section says what Run draws there, and draws noth
   assert.equal(await page.$('aria/VLimit over angle[role="image"]'), null);
   const section = await control('VLimit over a range', 'region');
   assert.match(await section.evaluate((region) => region.textContent), /Run draws VLimit here over every angle/);
-  assert.equal(await page.$$eval('.sweeps table, .sweeps svg', (drawn) => drawn.length), 0);
+  assert.equal(await page.$$eval('.sweeps table, .sweeps svg, .sweeps button',
+    (drawn) => drawn.filter((element) => element.getClientRects().length > 0).length), 0);
 });
 
 const StartUpDescription = 'VLimit over angle from 0 to 60 degrees: 1517 at angle 0, 3034 at angle 60, rising all ' +
@@ -622,6 +623,9 @@ test('"Copy table" puts the table on the clipboard as CSV, header first, lines e
   await press('Run');
   await press('over e/d', 'radio');
   await press('Copy table');
+  // The clipboard is written in the background; the page says when.
+  await until(() => document.querySelector('.sweeps .copy-note').textContent !== '', 'the copy to be done');
+  assert.equal(await page.$eval('.sweeps .copy-note', (note) => note.textContent), 'Copied.');
   const csv = await clipboardText();
   assert.ok(csv.endsWith('\r\n'), 'the last line ends too');
   const lines = csv.slice(0, -2).split('\r\n');
@@ -760,6 +764,8 @@ test('the address follows each accepted change, and "Copy link" copies it', asyn
   assert.equal(await page.evaluate(() => location.hash),
     `#${StartUpLink.replace('mass=15', 'mass=16').replace('distance', 'minutes')}`, 'a rejected angle is not in it');
   await press('Copy link');
+  await until(() => document.querySelector('.case-link .copy-note').textContent !== '', 'the copy to be done');
+  assert.equal(await page.$eval('.case-link .copy-note', (note) => note.textContent), 'Copied.');
   assert.equal(await clipboardText(), await page.evaluate(() => location.href));
   assert.equal(await spoken(), 'The link to this case is on the clipboard.');
 });
