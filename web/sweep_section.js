@@ -144,10 +144,10 @@ var OrbisanSweeps = (function () {
   }
 
   // The controls are shown with the first Run: before it there is nothing to
-  // choose. They are made hidden ahead of it, while the page is idle.
+  // choose. They are made ahead of it, while the page is idle, and laid out
+  // out of sight at the width they will have (see warmUp).
   Section.prototype.build = function () {
-    this.body = element('div', { class: 'sweep-body' });
-    this.body.hidden = true;
+    this.body = element('div', { class: 'sweep-body unseen' });
     var section = this;
     var choice = element('fieldset', { class: 'sweep-choice' });
     choice.appendChild(element('legend', {}, 'Draw VLimit'));
@@ -214,7 +214,10 @@ var OrbisanSweeps = (function () {
   };
 
   Section.prototype.chartWidth = function () {
-    if (!this.width) this.width = Math.round(this.figure.getBoundingClientRect().width || this.root.clientWidth);
+    if (!this.width) {
+      var inFlow = this.body.classList.contains('unseen') ? this.hint : this.figure;
+      this.width = Math.round(inFlow.getBoundingClientRect().width);
+    }
     return Math.max(280, this.width);
   };
 
@@ -228,10 +231,10 @@ var OrbisanSweeps = (function () {
     if (!this.body) this.build();
     this.sweeps = this.read(outcome);
     this.show(this.shown);
-    if (this.body.hidden) {
+    if (this.body.classList.contains('unseen')) {
       this.addCopyButton();
       this.root.removeChild(this.hint);
-      this.body.hidden = false;
+      this.body.classList.remove('unseen');
     }
   };
 

@@ -513,8 +513,10 @@ test('before the first Run the section says what Run draws there, and draws noth
   assert.equal(await page.$('aria/VLimit over angle[role="image"]'), null);
   const section = await control('VLimit over a range', 'region');
   assert.match(await section.evaluate((region) => region.textContent), /Run draws VLimit here over every angle/);
+  // What the page makes ahead of the first Run, no one sees.
   assert.equal(await page.$$eval('.sweeps table, .sweeps svg, .sweeps button',
-    (drawn) => drawn.filter((element) => element.getClientRects().length > 0).length), 0);
+    (drawn) => drawn.filter((element) => element.getClientRects().length > 0 &&
+      getComputedStyle(element).visibility === 'visible').length), 0);
 });
 
 const StartUpDescription = 'VLimit over angle from 0 to 60 degrees: 1517 at angle 0, 3034 at angle 60, rising all ' +
