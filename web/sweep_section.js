@@ -477,5 +477,5 @@ var OrbisanSweeps = (function () {
   }
 
   OrbisanPage.addPart(attach);
-  return { copyText: copyText, ticks: ticks };
+  return { copyText: copyText };
 })();
