@@ -55,6 +55,8 @@ FormModel::FormModel() {
   for (const ControlDesign& row : Form1Controls) {
     if (row.Kind == ControlKind::Field) texts_[IndexOf(row.Number)] = row.Text;
   }
+  for (const EntryField& entry : EntryFields) accepted_[IndexOf(entry.Number)] = entry.InitialText;
+  ratioDiameter_ = AcceptedText(EntryFieldFor(EntryTarget::Diameter).Number);
 }
 
 const std::string& FormModel::Text(int field) const { return texts_[IndexOf(field)]; }
@@ -64,6 +66,12 @@ std::string& FormModel::TextOf(int field) { return texts_[IndexOf(field)]; }
 bool FormModel::IsRejected(int field) const { return !RejectionMessage(field).empty(); }
 
 const std::string& FormModel::RejectionMessage(int field) const { return rejections_[IndexOf(field)]; }
+
+const std::string& FormModel::AcceptedText(int field) const {
+  const std::string& text = accepted_[IndexOf(field)];
+  if (FindEntryField(field) == nullptr) throw std::invalid_argument("a result field accepts nothing");
+  return text;
+}
 
 // The steps run in the handler's order, and an arithmetic fault stops them
 // where it happens: by then the field holds its new text in the window
@@ -97,6 +105,10 @@ EntryOutcome FormModel::EditEntry(int field, std::string text) {
     return outcome;
   }
   Store(entry, value, outcome.Writes);
+  accepted_[IndexOf(field)] = shown;
+  if (entry.Target == EntryTarget::RatioToThickness) {
+    ratioDiameter_ = AcceptedText(EntryFieldFor(EntryTarget::Diameter).Number);
+  }
   return outcome;
 }
 

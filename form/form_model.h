@@ -63,6 +63,13 @@ public:
   bool IsRejected(int field) const;
   // The message that stands for a rejected entry field; empty otherwise.
   const std::string& RejectionMessage(int field) const;
+  // The text that the entry field last accepted, whose value the state
+  // holds: the initial text until then. A link to the case carries these.
+  const std::string& AcceptedText(int field) const;
+  // The diameter's accepted text at the moment the e/d text was last
+  // accepted: the thickness is that e/d times that diameter, whatever the
+  // diameter is now.
+  const std::string& RatioDiameterText() const { return ratioDiameter_; }
   // Section 1 of the status line, the only one ever written.
   const std::string& StatusText() const { return status_; }
   TDispersionType DispersionType() const { return dispersionType_; }
@@ -86,6 +93,8 @@ private:
 
   std::array<std::string, FieldCount> texts_;
   std::array<std::string, FieldCount> rejections_;
+  std::array<std::string, FieldCount> accepted_;  // entry fields only
+  std::string ratioDiameter_;
   std::string status_;
   TDispersionType dispersionType_ = dtDistance;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -607,12 +608,49 @@ TEST_F(FormModelTest, AResultFieldTakesAnyTextAndNothingFollows) {
   EXPECT_EQ(Model().Text(9), "1e400x");
 }
 
+// What the state holds, as texts: each entry field's last accepted text,
+// and the diameter's at the moment of the last accepted e/d.
+struct AcceptedCase {
+  const char* Name;
+  std::vector<std::pair<int, const char*>> Edits;
+  std::vector<const char*> Accepted;  // Edit1, 2, 3, 4, 5, 7, 10
+  const char* RatioDiameter;
+};
+
+std::ostream& operator<<(std::ostream& out, const AcceptedCase& accepted) { return out << accepted.Name; }
+
+class AcceptedTextTest : public FormModelTest, public ::testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(AcceptedTextTest, FollowsWhatTheStateHolds) {
+  for (const auto& [field, text] : GetParam().Edits) Model().EditEntry(field, text);
+  for (std::size_t i = 0; i < std::size(EntryNumbers); ++i) {
+    EXPECT_EQ(Model().AcceptedText(EntryNumbers[i]), GetParam().Accepted[i]) << "Edit" << EntryNumbers[i];
+  }
+  EXPECT_EQ(Model().RatioDiameterText(), GetParam().RatioDiameter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, AcceptedTextTest,
+    ::testing::Values(
+        AcceptedCase{"the initial texts", {}, {"47000", "15", "3.0", "1.0", "115000", "0", ".3"}, "3.0"},
+        AcceptedCase{"each accepted text", {{1, "5e4"}, {2, " 16"}, {5, "95000"}, {7, ""}, {10, "1"}},
+                     {"5e4", " 16", "3.0", "1.0", "95000", "", "1"}, "3.0"},
+        AcceptedCase{"a rejected and a faulted text leave the last accepted",
+                     {{2, "16"}, {2, "100"}, {1, "1e400"}}, {"47000", "16", "3.0", "1.0", "115000", "0", ".3"}, "3.0"},
+        AcceptedCase{"the diameter after the ratio", {{3, "4"}}, {"47000", "15", "4", "1.0", "115000", "0", ".3"}, "3.0"},
+        AcceptedCase{"the ratio after the diameter", {{3, "4"}, {3, "9"}, {4, "2"}, {3, "2.5"}},
+                     {"47000", "15", "2.5", "2", "115000", "0", ".3"}, "4"},
+        AcceptedCase{"a rejected ratio keeps the ratio's diameter", {{3, "4"}, {4, "6"}},
+                     {"47000", "15", "4", "1.0", "115000", "0", ".3"}, "3.0"}));
+
 TEST_F(FormModelTest, FieldsAreNumberedAsTheWindowsControls) {
   for (int field : {0, 13, -1}) {
     EXPECT_THROW(Model().Text(field), std::out_of_range) << field;
     EXPECT_THROW(Model().IsRejected(field), std::out_of_range) << field;
     EXPECT_THROW(Model().EditResult(field, "1"), std::out_of_range) << field;
+    EXPECT_THROW(Model().AcceptedText(field), std::out_of_range) << field;
   }
+  for (int field : {6, 8, 9, 11, 12}) EXPECT_THROW(Model().AcceptedText(field), std::invalid_argument) << field;
   // An entry field's change is always judged, and a result field is never.
   for (int field : {0, 6, 8, 9, 11, 12, 13}) {
     EXPECT_THROW(Model().EditEntry(field, "50000"), std::invalid_argument) << field;

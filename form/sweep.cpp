@@ -6,6 +6,7 @@
 
 #include "arithmetic_fault.h"
 #include "closing_period.h"
+#include "form1_design.h"
 #include "number_text.h"
 #include "result_formats.h"
 
@@ -139,6 +140,61 @@ SweepPoint SweepPointFor(const TBallisticState& state, SweepQuantity quantity, s
     point.Gap = WithClosingPeriod(fault.what());
   }
   return point;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The text is the number to two decimals; a chart's mark needs no more.
+std::string ShortDecimal(double value) {
+  std::string text = Trimmed(FormatFixed(value, 1, 2));
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+SweepCase CaseOnSweep(const TBallisticState& state, SweepQuantity quantity) {
+  const EntryField& field = SweptField(quantity);
+  SweepCase place;
+  place.At = quantity == SweepQuantity::Angle ? state.Obliquity : state.Thickness / state.Diameter;
+  place.AtText = ShortDecimal(place.At);
+  place.InRange = place.At >= field.Min && place.At <= field.Max;
+  try {
+    place.VLimit = FormatFixed(ComputeVLimit(state), VLimitFormat.Width, VLimitFormat.Decimals);
+  } catch (const ArithmeticFault&) {
+    place.VLimit.clear();
+  }
+  place.Armor = FormatFixed(state.Thickness, ArmorFormat.Width, ArmorFormat.Decimals);
+  return place;
+}
+
+std::string HeldInputs(const FormModel& model, const TBallisticState& state, SweepQuantity quantity) {
+  std::string held;
+  auto add = [&held](std::string_view label, const std::string& text) {
+    if (!held.empty()) held += ", ";
+    held += label;
+    held += ' ';
+    // The one empty text a field accepts is the angle's, which means 0.
+    held += text.empty() ? "0" : text;
+  };
+  for (EntryTarget target : {EntryTarget::FCoefficient, EntryTarget::Mass, EntryTarget::Diameter}) {
+    const EntryField& field = EntryFieldFor(target);
+    add(field.Label, model.AcceptedText(field.Number));
+  }
+  if (quantity == SweepQuantity::Angle) {
+    add(DesignOf(ControlKind::Label, ArmorFormat.Field).Text, Trimmed(FormatFixed(state.Thickness, ArmorFormat.Width, ArmorFormat.Decimals)));
+  } else {
+    const EntryField& angle = EntryFieldFor(EntryTarget::Obliquity);
+    add(angle.Label, model.AcceptedText(angle.Number));
+  }
+  return held;
 }
 
 std::vector<SweepPoint> Sweep(const TBallisticState& state, SweepQuantity quantity) {

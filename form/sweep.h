@@ -13,6 +13,7 @@
 
 #include "ballistic_state.h"
 #include "entry_fields.h"
+#include "form_model.h"
 
 namespace orbisan {
 
@@ -74,5 +75,23 @@ SweepPoint SweepPointFor(const TBallisticState& state, SweepQuantity quantity, s
 
 // Every point of a standard sweep, in order.
 std::vector<SweepPoint> Sweep(const TBallisticState& state, SweepQuantity quantity);
+
+// Where the state itself lies on a standard sweep, for a chart to mark: its
+// obliquity, or its thickness over its diameter, which is the e/d typed
+// unless the diameter changed after it; with what "Run" shows for it.
+struct SweepCase {
+  double At = 0;
+  std::string AtText;  // At to two decimals, trailing zeros left out: "30", "0.75"
+  bool InRange = false;  // within the standard sweep's range
+  std::string VLimit;  // empty where the calculation faults
+  std::string Armor;
+};
+
+SweepCase CaseOnSweep(const TBallisticState& state, SweepQuantity quantity);
+
+// What a sweep holds fixed, as the form's accepted texts give it, each with
+// its label: "F(e/d,a) 47000, mass 15, diameter 3.0, Armor 3.00" for the
+// angle, the angle in place of the Armor for e/d.
+std::string HeldInputs(const FormModel& model, const TBallisticState& state, SweepQuantity quantity);
 
 }  // namespace orbisan

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form_model.h"
@@ -169,6 +170,50 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"OutOfRange", StartUp, SweepQuantity::Angle, "61", "", "", "Error out of range (0-60)."},
         PointCase{"RatioOutOfRange", StartUp, SweepQuantity::Ratio, "5.1", "", "", "Error out of range (0.1-5)."},
         PointCase{"Overflow", StartUp, SweepQuantity::Angle, "1e400", "", "", "Floating point overflow."}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Where the case of the moment lies on each sweep, with what Run shows.
+struct CaseCase {
+  const char* Name;
+  std::vector<std::pair<int, const char*>> Edits;
+  SweepQuantity Quantity;
+  double At;
+  const char* AtText;
+  bool InRange;
+  const char* VLimit;
+  const char* Held;
+};
+
+class CaseOnSweepTest : public ::testing::TestWithParam<CaseCase> {};
+
+TEST_P(CaseOnSweepTest, MarksTheStateAndSaysWhatIsHeld) {
+  const CaseCase& c = GetParam();
+  InitBallisticState();
+  FormModel form;
+  for (const auto& [field, text] : c.Edits) form.EditEntry(field, text);
+  const SweepCase place = CaseOnSweep(BallisticState, c.Quantity);
+  EXPECT_EQ(place.At, c.At);
+  EXPECT_EQ(place.AtText, c.AtText);
+  EXPECT_EQ(place.InRange, c.InRange);
+  EXPECT_EQ(place.VLimit, c.VLimit);
+  EXPECT_EQ(place.VLimit, form.Run().Writes.front().Text) << "what Run shows";
+  EXPECT_EQ(HeldInputs(form, BallisticState, c.Quantity), c.Held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaseOnSweepTest,
+    ::testing::Values(
+        CaseCase{"StartUpAngle", {}, SweepQuantity::Angle, 0, "0", true, "1517",
+                 "F(e/d,a) 47000, mass 15, diameter 3.0, Armor 3.00"},
+        CaseCase{"StartUpRatio", {}, SweepQuantity::Ratio, 1, "1", true, "1517",
+                 "F(e/d,a) 47000, mass 15, diameter 3.0, angle 0"},
+        CaseCase{"AngleBetweenDegrees", {{2, "16"}, {7, "30.5"}}, SweepQuantity::Angle, 30.5, "30.5", true, "1705",
+                 "F(e/d,a) 47000, mass 16, diameter 3.0, Armor 3.00"},
+        // The thickness of e/d 1.0 at diameter 3.0, at diameter 4 now.
+        CaseCase{"DiameterAfterRatio", {{3, "4"}, {7, ""}}, SweepQuantity::Ratio, 0.75, "0.75", true, "2023",
+                 "F(e/d,a) 47000, mass 15, diameter 4, angle 0"},
+        CaseCase{"BelowTheRatiosRange", {{3, "1"}, {4, "0.1"}, {3, "5"}}, SweepQuantity::Ratio, 0.02, "0.02", false,
+                 " 462", "F(e/d,a) 47000, mass 15, diameter 5, angle 0"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A random text that the field accepts, as people type them: 0 to 3

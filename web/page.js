@@ -86,7 +86,18 @@ var OrbisanPage = (function () {
     this.announcer = byId('announcer');
     this.faultBox = byId('fault-box');
     this.announced = '';
+    this.listeners = {};
   }
+
+  // The parts of the page beyond the window's form hear of its events:
+  // 'accepted' after a change that the form accepted, 'run' after Run.
+  Page.prototype.on = function (event, listener) {
+    (this.listeners[event] = this.listeners[event] || []).push(listener);
+  };
+
+  Page.prototype.emit = function (event) {
+    (this.listeners[event] || []).forEach(function (listener) { listener(); });
+  };
 
   Page.prototype.build = function (form) {
     var design = this.design;
@@ -161,6 +172,7 @@ var OrbisanPage = (function () {
     field.autocomplete = 'off';
     field.spellcheck = false;
     field.setAttribute('autocapitalize', 'off');
+    if (control.entry) field.inputMode = 'decimal';
     if (control.font !== 'window') field.classList.add(control.font);
     this.fields[control.number] = field;
     this.judged[control.number] = control.text;
@@ -219,7 +231,11 @@ var OrbisanPage = (function () {
     button.textContent = control.text;
     if (control.font !== 'window') button.classList.add(control.font);
     var page = this;
-    button.addEventListener('click', function () { page.drawResults(page.module.clickButton(control.number)); });
+    button.addEventListener('click', function () {
+      var outcome = page.module.clickButton(control.number);
+      page.drawResults(outcome);
+      if (outcome.calculation === 'limit velocity') page.emit('run');
+    });
     return button;
   };
 
@@ -242,7 +258,10 @@ var OrbisanPage = (function () {
       radio.value = String(index);
       radio.checked = index === page.design.typeIndex;
       radio.addEventListener('change', function () {
-        if (radio.checked) page.drawDone(page.module.selectDispersionType(index));
+        if (!radio.checked) return;
+        var outcome = page.module.selectDispersionType(index);
+        page.drawDone(outcome);
+        if (outcome.verdict !== 'fault') page.emit('accepted');
       });
       item.appendChild(radio);
       item.appendChild(document.createTextNode(caption));
@@ -269,6 +288,7 @@ var OrbisanPage = (function () {
     }
     if (outcome.news) this.announce(outcome.message);
     if (outcome.verdict === 'fault') this.showFault(outcome.message, field);
+    if (outcome.verdict === 'accepted') this.emit('accepted');
   };
 
   // Changed only when it changes, so that a screen reader hears nothing new
@@ -358,7 +378,16 @@ var OrbisanPage = (function () {
     page.build(byId('form1'));
     page.focusFirst();
     performance.mark('orbisan-ready');
+    parts.forEach(function (part) { part(page); });
   }
 
-  return { start: start };
+  // What the page has beyond the window's form joins it here, once the form
+  // is ready (web/sweep_section.js, web/case_link.js).
+  var parts = [];
+
+  function addPart(part) {
+    parts.push(part);
+  }
+
+  return { start: start, addPart: addPart };
 })();

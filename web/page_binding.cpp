@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "ballistic_state.h"
+#include "case_link.h"
 #include "closing_period.h"
 #include "form1_design.h"
 #include "form_model.h"
+#include "number_text.h"
 #include "page_json.h"
 #include "single_byte_text.h"
+#include "sweep.h"
 
 namespace orbisan {
 namespace {
@@ -165,7 +168,78 @@ std::string Results(const ResultsOutcome& results) {
       .Close();
 }
 
+// A button's results with the name of its calculation, so that what follows
+// one (the sweeps follow the limit velocity) needs no button number.
+std::string ButtonResults(int button, const ResultsOutcome& results) {
+  const bool limit = CalculationOf(button) == Calculation::LimitVelocity;
+  return JsonObject()
+      .Text("verdict", "accepted")
+      .Text("calculation", limit ? "limit velocity" : "dispersion")
+      .Json("writes", Writes(results.Writes))
+      .Text("announcement", results.Announcement)
+      .Close();
+}
+
 std::string Done() { return JsonObject().Text("verdict", "accepted").Close(); }
+
+// A sweep's points as lists of four texts: the input, VLimit, Armor and the
+// gap's reason, the way the table shows them; the case of the moment with
+// where a chart puts it.
+std::string SweepJson(const FormModel& model, SweepQuantity quantity) {
+  const EntryField& field = SweptField(quantity);
+  JsonList points;
+  for (const SweepPoint& point : Sweep(BallisticState, quantity)) {
+    points.Json(JsonList().Text(point.Input).Text(point.VLimit).Text(point.Armor).Text(point.Gap).Close());
+  }
+  const SweepCase place = CaseOnSweep(BallisticState, quantity);
+  std::string at = FormatFixed(place.At, 1, 6);
+  at.erase(0, at.find_first_not_of(' '));
+  return JsonObject()
+      .Text("quantity", quantity == SweepQuantity::Angle ? "angle" : "ratio")
+      .Text("label", field.Label)
+      .Text("unit", quantity == SweepQuantity::Angle ? "degrees" : "")
+      .Text("held", HeldInputs(model, BallisticState, quantity))
+      .Json("case", JsonObject()
+                        .Json("at", at)
+                        .Text("atText", place.AtText)
+                        .Flag("inRange", place.InRange)
+                        .Text("vlimit", place.VLimit)
+                        .Text("armor", place.Armor)
+                        .Close())
+      .Json("points", points.Close())
+      .Close();
+}
+
+std::string Sweeps(const FormModel& model) {
+  return JsonObject()
+      .Text("verdict", "accepted")
+      .Json("sweeps", JsonList()
+                          .Json(SweepJson(model, SweepQuantity::Angle))
+                          .Json(SweepJson(model, SweepQuantity::Ratio))
+                          .Close())
+      .Close();
+}
+
+// Each text the link typed with its outcome, drawn in turn as typing draws
+// it; the fields' marks and the status line as they stand at the end.
+std::string OpenedLink(const CaseLinkOutcome& opened, const FormModel& model) {
+  JsonList entries;
+  for (const TypedEntry& entry : opened.Entries) {
+    entries.Json(JsonObject()
+                     .Number("field", entry.Field)
+                     .Text("text", entry.Text)
+                     .Json("outcome", Entry(entry.Field, entry.Outcome, model))
+                     .Close());
+  }
+  return JsonObject()
+      .Text("verdict", "accepted")
+      .Json("entries", entries.Close())
+      .Number("typeIndex", static_cast<int>(model.DispersionType()))
+      .Json("run", Results(opened.Run))
+      .Json("compute", Results(opened.Compute))
+      .Text("announcement", opened.Announcement)
+      .Close();
+}
 
 // The start-up order of the program: the state gets its values, then the
 // form is made, which runs nothing.
@@ -192,7 +266,27 @@ val EditResult(int field, const std::u16string& text) {
 }
 
 val Click(int button) {
-  return Guarded([&] { return Results(TheModel().Click(button)); });
+  return Guarded([&] { return ButtonResults(button, TheModel().Click(button)); });
+}
+
+// The sweeps of the state of now, which the page asks for right after Run.
+val SweepLimit() {
+  return Guarded([] { return Sweeps(TheModel()); });
+}
+
+val LinkOfCase() {
+  return Guarded([] { return JsonObject().Text("verdict", "accepted").Text("link", CaseLinkOf(TheModel())).Close(); });
+}
+
+// A link that cannot be read changes nothing; its outcome says why.
+val OpenCaseLink(const std::u16string& fragment) {
+  return Guarded([&] {
+    std::string error;
+    const auto link = ReadCaseLink(SingleByteText(fragment), error);
+    if (!link) return JsonObject().Text("verdict", "unreadable").Text("message", error).Close();
+    FormModel& model = TheModel();
+    return OpenedLink(EnterCaseLink(model, *link), model);
+  });
 }
 
 val SelectDispersionType(int item) {
@@ -211,4 +305,7 @@ EMSCRIPTEN_BINDINGS(orbisan_page) {
   emscripten::function("editResult", &orbisan::EditResult);
   emscripten::function("clickButton", &orbisan::Click);
   emscripten::function("selectDispersionType", &orbisan::SelectDispersionType);
+  emscripten::function("sweepLimit", &orbisan::SweepLimit);
+  emscripten::function("caseLink", &orbisan::LinkOfCase);
+  emscripten::function("openCaseLink", &orbisan::OpenCaseLink);
 }

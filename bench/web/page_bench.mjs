@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's speed and size in headless Chromium from file://: the time from
 // navigation to the first field ready for input, the time from a key event
-// to the field's colour and the status line drawn anew, and the page's size
-// plain and gzipped. Each time is taken over repeated runs and reported as
+// to the field's colour and the status line drawn anew, the time from a
+// click on Run to VLimit over a range drawn as chart and table, and the
+// page's size plain and gzipped. Each time is taken over repeated runs and reported as
 // median and spread; figures are only worth quoting from a quiet machine.
-//   node page_bench.mjs --page orbisan.html --modules DIR [--runs 21] [--keys 200]
+//   node page_bench.mjs --page orbisan.html --modules DIR [--runs 21] [--keys 200] [--clicks 10]
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,10 +20,12 @@ const { values: options } = parseArgs({
     modules: { type: 'string' },
     runs: { type: 'string', default: '21' },
     keys: { type: 'string', default: '200' },
+    clicks: { type: 'string', default: '10' },
   },
 });
 const runs = Number(options.runs);
 const keys = Number(options.keys);
+const clicks = Number(options.clicks);
 
 function quantile(sorted, q) {
   const at = (sorted.length - 1) * q;
@@ -93,6 +96,52 @@ async function typeKeys(page, field) {
   return Object.fromEntries(Object.entries(clock).map(([name, times]) => [name, times.slice(2)]));
 }
 
+// In the page: each click on Run timed from the time the browser stamped on
+// the click event to the moment after the page's own click handler, which
+// writes VLimit and Armor, computes both sweeps and draws the one shown as
+// chart and table, with the chart's and
+// the table's layout read back, which makes the browser work out their style
+// and layout. Split at the start of the page's handler, as the keys are at
+// the input event.
+async function installRunClock(page) {
+  await page.evaluate(() => {
+    const clock = { clickToDrawn: [], handler: [] };
+    const run = document.getElementById('Button1');
+    let handlerStart = 0;
+    document.addEventListener('click', (event) => {
+      if (event.target === run) handlerStart = performance.now();
+    }, true);
+    // Listeners run in the order added: this one after the page's own.
+    run.addEventListener('click', (event) => {
+      document.querySelector('.sweep-chart').getBoundingClientRect();
+      const rows = document.querySelector('.sweeps table').rows;
+      rows[rows.length - 1].getBoundingClientRect();
+      const now = performance.now();
+      clock.clickToDrawn.push(now - event.timeStamp);
+      clock.handler.push(now - handlerStart);
+    });
+    globalThis.runClock = clock;
+  });
+}
+
+// The first click on Run after the page opened builds the section's
+// controls, the later ones draw anew; each changes the mass between clicks,
+// so that every Run draws another curve.
+async function clickRun(page) {
+  await installRunClock(page);
+  const run = await page.$('aria/Run[role="button"]');
+  const mass = await page.$('aria/mass[role="textbox"]');
+  for (let click = 0; click < clicks; ++click) {
+    await mass.focus();
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.type(String(10 + click));
+    await run.click();
+  }
+  return page.evaluate(() => globalThis.runClock);
+}
+
 const { puppeteer } = loadModules(options.modules);
 const url = pageUrl(options.page);
 const bareFolder = mkdtempSync(join(tmpdir(), 'orbisan-bench-'));
@@ -108,6 +157,8 @@ const phases = { script: [], instantiated: [], built: [] };
 const keyToDrawn = [];
 const keyToInput = [];
 const handler = [];
+const firstRun = { clickToDrawn: [], handler: [] };
+const laterRuns = { clickToDrawn: [], handler: [] };
 const bare = { ready: [], keyToDrawn: [], keyToInput: [] };
 try {
   for (let run = 0; run < runs; ++run) {
@@ -125,6 +176,16 @@ try {
     keyToInput.push(...clock.keyToInput);
     handler.push(...clock.handler);
     await page.close();
+
+    // Run on a page of its own, whose section has not been drawn yet.
+    const runPage = await session.browser.newPage();
+    await openPage(runPage, url);
+    const runClock = await clickRun(runPage);
+    firstRun.clickToDrawn.push(runClock.clickToDrawn[0]);
+    firstRun.handler.push(runClock.handler[0]);
+    laterRuns.clickToDrawn.push(...runClock.clickToDrawn.slice(1));
+    laterRuns.handler.push(...runClock.handler.slice(1));
+    await runPage.close();
 
     // The bare page in turn, so that both meet the same load.
     const barePage = await session.browser.newPage();
@@ -152,6 +213,11 @@ console.log(`  instantiated to first field ready: ${summary(phases.built, 'ms', 
 console.log(`key event to colour and status line: ${summary(keyToDrawn, 'ms', 3)} (goal: 1 ms)`);
 console.log(`  the browser's, from the key to the input event: ${summary(keyToInput, 'ms', 3)}`);
 console.log(`  the page's, from the input event (the handler): ${summary(handler, 'ms', 3)}`);
+console.log(`Run's click to its sweep drawn as chart and table, the first Run after the page opened: ` +
+  `${summary(firstRun.clickToDrawn, 'ms', 2)} (goal: 16 ms)`);
+console.log(`  the page's, from its click handler: ${summary(firstRun.handler, 'ms', 2)}`);
+console.log(`  every later Run: ${summary(laterRuns.clickToDrawn, 'ms', 2)} (goal: 16 ms)`);
+console.log(`  the page's, from its click handler: ${summary(laterRuns.handler, 'ms', 2)}`);
 console.log('for scale, a bare page with one field and no handler, loaded in turn with the page:');
 console.log(`  navigation to its field ready: ${summary(bare.ready, 'ms', 1)}`);
 console.log(`  key event to its colour and status line: ${summary(bare.keyToDrawn, 'ms', 3)}`);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures the built web page in headless Chromium: start-up, keystroke and
-# size (bench/web/page_bench.mjs). `make bench-web` builds the page first.
-#   RUNS=31 KEYS=400 bash bench/web/run.sh
+# Measures the built web page in headless Chromium: start-up, keystroke,
+# Run's sweeps and size (bench/web/page_bench.mjs). `make bench-web` builds
+# the page first.
+#   RUNS=31 KEYS=400 CLICKS=10 bash bench/web/run.sh
 #   WEB_BUILD_DIR=dir bash bench/web/run.sh
 set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
@@ -16,4 +17,5 @@ echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "$(/usr/bin/chromium --version 2>/dev/null), node $(node --version)"
 echo "== the page in headless Chromium"
-node "$root/bench/web/page_bench.mjs" --page "$page" --modules "$build/web" --runs "${RUNS:-21}" --keys "${KEYS:-200}"
+node "$root/bench/web/page_bench.mjs" --page "$page" --modules "$build/web" --runs "${RUNS:-21}" --keys "${KEYS:-200}" \
+  --clicks "${CLICKS:-10}"

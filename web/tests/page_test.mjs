@@ -566,6 +566,15 @@ test('at 360 pixels wide nothing scrolls sideways and every control is large eno
 // Scored at the start, with a rejected field and with the error box open.
 const AxeStates = [
   { name: 'at start', prepare: async () => {} },
+  { name: 'with VLimit over angle drawn and its chart walked', prepare: async () => {
+    await press('Run');
+    await (await chart('angle')).focus();
+    await page.keyboard.press('ArrowRight');
+  } },
+  { name: 'with VLimit over e/d drawn', prepare: async () => {
+    await press('Run');
+    await press('over e/d', 'radio');
+  } },
   { name: 'with a rejected field', prepare: async () => typeInto('mass', '100') },
   {
     name: 'with the error box open',
@@ -630,4 +639,342 @@ test('the page\'s policy refuses every request and every script but its own', as
   });
   assert.deepEqual(refused, { outcomes: ['refused', 'refused', 'refused'], injected: false });
   refusalsExpected = true;
+});
+
+// VLimit over a range: the section below the form, drawn at Run from the
+// model's points, as a chart and as a table.
+
+async function chart(quantity) {
+  return control(`VLimit over ${quantity === 'angle' ? 'angle' : 'e/d'}`, 'image');
+}
+
+// What a reader of the chart hears: its name, its description, and the
+// table's caption, header and rows, each row's cells as their texts.
+async function sweepShown() {
+  return page.evaluate(() => {
+    const image = document.querySelector('[role="img"]');
+    const table = document.querySelector('.sweeps table');
+    return {
+      name: image?.getAttribute('aria-label') ?? null,
+      description: image ? document.getElementById(image.getAttribute('aria-describedby')).textContent : null,
+      caption: table?.caption.textContent ?? null,
+      rows: table ? Array.from(table.rows, (row) => Array.from(row.cells, (cell) => cell.textContent)) : [],
+    };
+  });
+}
+
+test('before the first Run the section says what Run draws there, and draws nothing', async () => {
+  assert.equal(await page.$('aria/VLimit over angle[role="image"]'), null);
+  const section = await control('VLimit over a range', 'region');
+  assert.match(await section.evaluate((region) => region.textContent), /Run draws VLimit here over every angle/);
+  // What the page makes ahead of the first Run, no one sees.
+  assert.equal(await page.$$eval('.sweeps table, .sweeps svg, .sweeps button',
+    (drawn) => drawn.filter((element) => element.getClientRects().length > 0 &&
+      getComputedStyle(element).visibility === 'visible').length), 0);
+});
+
+const StartUpDescription = 'VLimit over angle from 0 to 60 degrees: 1517 at angle 0, 3034 at angle 60, rising all ' +
+  'the way, ever faster. For F(e/d,a) 47000, mass 15, diameter 3.0, Armor 3.00. The ring marks the case of the ' +
+  'last Run, angle 0: 1517. The arrow keys step from point to point; the table below lists them all.';
+
+test('Run draws VLimit over every angle: the chart\'s name and description and the table, for the start-up case', async () => {
+  await press('Run');
+  await chart('angle');
+  const shown = await sweepShown();
+  assert.equal(shown.name, 'VLimit over angle');
+  assert.equal(shown.description, StartUpDescription);
+  assert.equal(shown.caption, 'VLimit and Armor over angle, with F(e/d,a) 47000, mass 15, diameter 3.0, Armor 3.00');
+  assert.equal(shown.rows.length, 62);
+  assert.deepEqual(shown.rows[0], ['angle (degrees)', 'VLimit', 'Armor']);
+  assert.deepEqual(shown.rows[1], ['0', '1517', '3.00']);
+  assert.deepEqual(shown.rows[31], ['30', '1752', '3.00']);
+  assert.deepEqual(shown.rows[61], ['60', '3034', '3.00']);
+  // The same texts as the window's fields would show: the table is found by
+  // its caption too.
+  assert.ok(await page.$('aria/VLimit and Armor over angle, with F(e/d,a) 47000, mass 15, diameter 3.0, Armor 3.00[role="table"]'));
+});
+
+test('the section follows Run: mass 16 at angle 60 reads 2938 at 60 degrees only once Run is pressed', async () => {
+  await press('Run');
+  await typeInto('mass', '16');
+  await typeInto('angle', '60');
+  assert.equal((await sweepShown()).description, StartUpDescription, 'a change of a field does not redraw it');
+  await press('Run');
+  const shown = await sweepShown();
+  assert.deepEqual(shown.rows[61], ['60', '2938', '3.00']);
+  assert.deepEqual(shown.rows[1], ['0', '1469', '3.00']);
+  assert.equal(shown.description, 'VLimit over angle from 0 to 60 degrees: 1469 at angle 0, 2938 at angle 60, rising ' +
+    'all the way, ever faster. For F(e/d,a) 47000, mass 16, diameter 3.0, Armor 3.00. The ring marks the case of ' +
+    'the last Run, angle 60: 2938. The arrow keys step from point to point; the table below lists them all.');
+  assert.equal(shown.caption, 'VLimit and Armor over angle, with F(e/d,a) 47000, mass 16, diameter 3.0, Armor 3.00');
+  await (await chart('angle')).focus();
+  await page.keyboard.press('End');
+  assert.equal(await spoken(), 'angle 60: 2938');
+});
+
+test('over e/d: the radio redraws the chart and the table with every e/d from 0.1 to 5', async () => {
+  await press('Run');
+  await press('over e/d', 'radio');
+  const shown = await sweepShown();
+  assert.equal(shown.name, 'VLimit over e/d');
+  assert.equal(shown.description, 'VLimit over e/d from 0.1 to 5.0: 480 at e/d 0.1, 3392 at e/d 5.0, rising all ' +
+    'the way, ever more slowly. For F(e/d,a) 47000, mass 15, diameter 3.0, angle 0. The ring marks the case of ' +
+    'the last Run, e/d 1: 1517. The arrow keys step from point to point; the table below lists them all.');
+  assert.equal(shown.rows.length, 51);
+  assert.deepEqual(shown.rows[0], ['e/d', 'VLimit', 'Armor']);
+  assert.deepEqual(shown.rows[1], ['0.1', ' 480', '0.30']);
+  assert.deepEqual(shown.rows[10], ['1.0', '1517', '3.00']);
+  assert.deepEqual(shown.rows[50], ['5.0', '3392', '15.00']);
+  await press('over angle', 'radio');
+  assert.equal((await sweepShown()).description, StartUpDescription);
+});
+
+// The arrow keys walk from the point of the case, each point spoken in the
+// page's live region.
+const Walks = [
+  { keys: Array(30).fill('ArrowRight'), heard: 'angle 30: 1752' },
+  { keys: ['End', 'ArrowLeft'], heard: 'angle 59: 2945' },
+  { keys: ['ArrowLeft'], heard: 'angle 0: 1517' },
+  { keys: ['PageUp', 'PageUp', 'ArrowDown', 'ArrowUp'], heard: 'angle 20: 1614' },
+  { keys: ['End', 'ArrowRight', 'Home'], heard: 'angle 0: 1517' },
+];
+
+for (const { keys, heard } of Walks) {
+  test(`the chart's points walked by ${keys.length} keys, ${[...new Set(keys)].join(', ')}: "${heard}"`, async () => {
+    await press('Run');
+    await (await chart('angle')).focus();
+    for (const key of keys) await page.keyboard.press(key);
+    assert.equal(await spoken(), heard);
+    assert.equal(await page.$eval('.sweep-chart .readout', (readout) => readout.textContent), heard, 'and shown');
+  });
+}
+
+test('an e/d point is heard with its Armor', async () => {
+  await press('Run');
+  await press('over e/d', 'radio');
+  await (await chart('ratio')).focus();
+  await page.keyboard.press('Home');
+  assert.equal(await spoken(), 'e/d 0.1: 480, Armor 0.30');
+});
+
+// Reads what the page put on the clipboard, as a person pastes it: into a
+// text area made for the purpose, the text taken as the paste event gives it.
+async function clipboardText() {
+  await page.evaluate(() => {
+    const area = document.createElement('textarea');
+    area.id = 'paste-here';
+    area.addEventListener('paste', (event) => { area.dataset.pasted = event.clipboardData.getData('text/plain'); });
+    document.body.appendChild(area);
+    area.focus();
+  });
+  await withControl('KeyV');
+  return page.evaluate(() => {
+    const area = document.getElementById('paste-here');
+    area.remove();
+    return area.dataset.pasted ?? null;
+  });
+}
+
+test('"Copy table" puts the table on the clipboard as CSV, header first, lines ending in CR LF', async () => {
+  await press('Run');
+  await press('over e/d', 'radio');
+  await press('Copy table');
+  // The clipboard is written in the background; the page says when.
+  await until(() => document.querySelector('.sweeps .copy-note').textContent !== '', 'the copy to be done');
+  assert.equal(await page.$eval('.sweeps .copy-note', (note) => note.textContent), 'Copied.');
+  const csv = await clipboardText();
+  assert.ok(csv.endsWith('\r\n'), 'the last line ends too');
+  const lines = csv.slice(0, -2).split('\r\n');
+  const { rows } = await sweepShown();
+  assert.deepEqual(lines, rows.map((cells) => cells.join(',')));
+  assert.equal(lines[1], '0.1, 480,0.30');
+  assert.equal(await spoken(), 'The table is on the clipboard as CSV, 51 lines.');
+});
+
+// A link as the address of the page: opened by a person who was sent it.
+function linkTo(fragment) {
+  return `${url}#${fragment}`;
+}
+
+async function openLink(fragment) {
+  await page.close();
+  await openWatchedPage(async () => {}, linkTo(fragment));
+}
+
+async function fieldTexts() {
+  return page.$$eval('.form input[type="text"]', (fields) => Object.fromEntries(fields.map((field) => [field.labels[0].textContent, field.value])));
+}
+
+const StartUpLink = 'v1&F=47000&mass=15&diameter=3.0&ed=1.0&tensile=115000&angle=0&dispersion=.3&type=distance';
+
+test('a case opened from a link shows the figures that typing it by hand gives', async () => {
+  const typed = [['F(e/d,a)', '52000'], ['mass', '16'], ['e/d', '1.25'], ['angle', '60'], ['Mean Dispersion', '2.5']];
+  for (const [field, value] of typed) await typeInto(field, value);
+  await press('Mils', 'radio');
+  await press('Run');
+  await press('Compute');
+  const byHand = await fieldTexts();
+  const described = (await sweepShown()).description;
+
+  await openLink('v1&F=52000&mass=16&diameter=3.0&ed=1.25&tensile=115000&angle=60&dispersion=2.5&type=mils');
+  assert.deepEqual(await fieldTexts(), byHand);
+  assert.equal(await (await control('Mils', 'radio')).evaluate((radio) => radio.checked), true);
+  assert.equal((await sweepShown()).description, described, 'the link pressed Run, and the section follows it');
+  assert.equal(await spoken(), `Case opened from the link: VLimit ${byHand.VLimit}, Armor ${byHand.Armor}, ` +
+    `Std. dev ${byHand['Std. dev']}, 50% Zone ${byHand['50% Zone']}.`);
+  const first = await fieldState('F(e/d,a)');
+  assert.ok(first.focused, 'the focus starts in the first field');
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]),
+    [0, 5], 'with its text selected');
+});
+
+test('a link keeps an Armor set by e/d before the diameter changed', async () => {
+  await typeInto('diameter', '3.3');
+  await typeInto('e/d', '1.25');
+  await typeInto('diameter', '2');
+  await press('Run');
+  assert.equal(await text('Armor'), '4.13');
+  const byHand = await fieldTexts();
+  await until(() => location.hash.includes('diameter=2&'), 'the address to follow the diameter');
+  const sent = await page.evaluate(() => location.hash.slice(1));
+  assert.equal(sent, 'v1&F=47000&mass=15&diameter=2&ed=1.25&ed-diameter=3.3&tensile=115000&angle=0&dispersion=.3&type=distance');
+
+  await openLink(sent);
+  const opened = await fieldTexts();
+  assert.deepEqual({ VLimit: opened.VLimit, Armor: opened.Armor, diameter: opened.diameter },
+    { VLimit: byHand.VLimit, Armor: '4.13', diameter: '2' });
+});
+
+test('a link with a mass out of range leaves mass silver with its message and applies the rest', async () => {
+  await openLink(StartUpLink.replace('mass=15', 'mass=100').replace('angle=0', 'angle=60'));
+  await expectField('mass', rejected('100', 'Error out of range (2-99).'));
+  await expectField('angle', accepted('60'));
+  assert.equal(await text('VLimit'), '3034', 'Run used the mass of before, 15, at the angle of the link');
+  assert.equal(await spoken(), 'Case opened from the link: VLimit 3034, Armor 3.00, Std. dev 0.376, 50% Zone 0.507. ' +
+    'mass not accepted: Error out of range (2-99).');
+});
+
+test('a link whose F faults opens the overflow box, as typing 1e400 would, and the rest is applied', async () => {
+  await openLink(StartUpLink.replace('F=47000', 'F=1e400').replace('mass=15', 'mass=16').replace('angle=0', 'angle=60'));
+  const box = await page.$('dialog');
+  assert.deepEqual(await box.evaluate((dialog) => [dialog.open, dialog.querySelector('p').textContent]),
+    [true, 'Floating point overflow.']);
+  await press('OK');
+  assert.equal((await fieldState('F(e/d,a)')).focused, true, 'the focus is back in the field');
+  await expectField('F(e/d,a)', accepted('1e400'));
+  assert.equal(await text('VLimit'), '2938', 'F kept 47000; mass and angle are the link\'s');
+});
+
+// Links that cannot be read: the form stays as it was, and the status line
+// and the live region say why.
+const Unreadable = [
+  { name: 'garbled', fragment: StartUpLink.replace('mass=15', 'mass=1%G5'),
+    message: 'This link cannot be read: part of it is garbled. Nothing was changed.' },
+  { name: 'cut short', fragment: StartUpLink.slice(0, StartUpLink.indexOf('&angle')),
+    message: 'This link cannot be read: it has no angle, as if it had been cut short. Nothing was changed.' },
+  { name: 'of an unknown version', fragment: StartUpLink.replace('v1', 'v2').replace('mass=15', 'mass=16'),
+    message: 'This link was made for another version of the calculator and cannot be read here. Nothing was changed.' },
+  { name: 'with an unknown key', fragment: `${StartUpLink.replace('mass=15', 'mass=16')}&colour=red`,
+    message: 'This link cannot be read: it has "colour", which is nothing the calculator knows. Nothing was changed.' },
+  { name: 'with a key twice', fragment: `${StartUpLink.replace('mass=15', 'mass=16')}&mass=17`,
+    message: 'This link cannot be read: it gives mass twice. Nothing was changed.' },
+  { name: 'of 100 KB', fragment: `${StartUpLink.replace('mass=15', 'mass=16')}&${'x'.repeat(100 * 1024)}`,
+    message: 'This link is far too long to be a link to a case. Nothing was changed.' },
+];
+
+for (const { name, fragment, message } of Unreadable) {
+  test(`a link ${name} changes nothing and says so`, async () => {
+    await typeInto('angle', '30');
+    await press('Run');
+    const before = await fieldTexts();
+    await page.evaluate((given) => { location.hash = given; }, fragment);
+    await until(() => document.getElementById('status').textContent !== '', 'the status line to speak');
+    assert.equal(await statusLine(), message);
+    assert.equal(await spoken(), message);
+    assert.deepEqual(await fieldTexts(), before);
+    await press('Run');
+    assert.equal(await text('VLimit'), '1752', 'the state is as it was');
+  });
+}
+
+test('a link given while the page is open is typed in too', async () => {
+  await page.evaluate((given) => { location.hash = given; }, StartUpLink.replace('mass=15', 'mass=99'));
+  await until(() => document.getElementById('Edit6').value === ' 590', 'the link\'s VLimit');
+  await expectField('mass', accepted('99'));
+});
+
+async function until(condition, what) {
+  for (let tries = 0; tries < 100; ++tries) {
+    if (await page.evaluate(condition)) return;
+    await new Promise((resolve) => { setTimeout(resolve, 50); });
+  }
+  assert.fail(`waited in vain for ${what}`);
+}
+
+test('the address follows each accepted change, and "Copy link" copies it', async () => {
+  await typeInto('mass', '16');
+  await until(() => location.hash.includes('mass=16'), 'the address to follow mass 16');
+  await typeInto('angle', '-5');
+  await press('Minutes', 'radio');
+  await until(() => location.hash.endsWith('type=minutes'), 'the address to follow the Type');
+  assert.equal(await page.evaluate(() => location.hash),
+    `#${StartUpLink.replace('mass=15', 'mass=16').replace('distance', 'minutes')}`, 'a rejected angle is not in it');
+  await press('Copy link');
+  await until(() => document.querySelector('.case-link .copy-note').textContent !== '', 'the copy to be done');
+  assert.equal(await page.$eval('.case-link .copy-note', (note) => note.textContent), 'Copied.');
+  assert.equal(await clipboardText(), await page.evaluate(() => location.href));
+  assert.equal(await spoken(), 'The link to this case is on the clipboard.');
+});
+
+test('each entry field asks a phone for its decimal keypad; the result fields do not', async () => {
+  const modes = await page.$$eval('.form input[type="text"]', (fields) => fields.map((field) => [field.id, field.inputMode]));
+  assert.deepEqual(Object.fromEntries(modes), {
+    Edit1: 'decimal', Edit2: 'decimal', Edit3: 'decimal', Edit4: 'decimal', Edit5: 'decimal', Edit6: '',
+    Edit7: 'decimal', Edit8: '', Edit9: '', Edit10: 'decimal', Edit11: '', Edit12: '',
+  });
+});
+
+test('after the form, Tab reaches the section\'s controls and the link\'s button', async () => {
+  await press('Run');
+  await (await control('Std. dev')).focus();
+  const order = [['over angle', 'radio'], ['VLimit over angle', 'image'],
+    ['VLimit and Armor over angle, with F(e/d,a) 47000, mass 15, diameter 3.0, Armor 3.00', 'region'],
+    ['Copy table', 'button'], ['Copy link', 'button']];
+  const visited = [];
+  for (const [name, role] of order) {
+    await page.keyboard.press('Tab');
+    const focused = await (await control(name, role)).evaluate((element) => element === document.activeElement);
+    visited.push(focused ? name : `not ${name}`);
+  }
+  assert.deepEqual(visited, order.map(([name]) => name));
+});
+
+test('at 360 pixels wide the section fits: nothing scrolls sideways, the table in its box neither', async () => {
+  await page.setViewport({ width: 360, height: 640 });
+  await press('Run');
+  for (const quantity of ['over angle', 'over e/d']) {
+    await press(quantity, 'radio');
+    const extent = await page.evaluate(() => {
+      const box = document.querySelector('.sweep-table-box');
+      const image = document.querySelector('[role="img"]').getBoundingClientRect();
+      return { page: document.documentElement.scrollWidth, box: box.scrollWidth - box.clientWidth, chart: image.right };
+    });
+    assert.ok(extent.page <= 360, `${quantity}: the page is ${extent.page} pixels wide`);
+    assert.equal(extent.box, 0, `${quantity}: the table's box scrolls sideways`);
+    assert.ok(extent.chart <= 360, `${quantity}: the chart reaches ${extent.chart}`);
+  }
+});
+
+test('the chart is drawn with presentation attributes, never a style attribute, and no canvas', async () => {
+  await press('Run');
+  await press('over e/d', 'radio');
+  const drawn = await page.evaluate(() => ({
+    styled: document.querySelectorAll('.sweeps [style], .case-link [style]').length,
+    canvases: document.querySelectorAll('canvas').length,
+    dots: document.querySelector('.sweeps svg .points').getAttribute('d').match(/M/g).length,
+    rings: document.querySelectorAll('.sweeps svg circle').length,
+  }));
+  // A dot for each of the 50 points; the rings of the case and of the point
+  // the keys reach.
+  assert.deepEqual(drawn, { styled: 0, canvases: 0, dots: 50, rings: 2 });
 });

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's pictures of the page in headless Chromium: at 1024x768
 // after Run and Compute, and at 360x640, a phone's width, with a rejected
-// mass; and for docs/web.md, what the page says when it cannot start. The
-// page comes from file://, as a double-click opens it.
+// mass; then VLimit over a range at both widths, over angle with a point
+// reached by the arrow keys, and over e/d; and for docs/web.md, what the page
+// says when it cannot start. The page comes from file://, as a double-click
+// opens it.
 //   node screenshots.mjs --page orbisan.html --modules DIR --out docs
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -41,6 +43,28 @@ const Shots = [
     viewport: { width: 360, height: 640 },
     act: async (page) => {
       await typeInto(page, 'mass', '100');
+    },
+  },
+  {
+    file: 'page-sweep-1024.png',
+    viewport: { width: 1024, height: 1200 },
+    act: async (page) => {
+      await typeInto(page, 'mass', '16');
+      await typeInto(page, 'angle', '60');
+      await (await page.$('aria/Run[role="button"]')).click();
+      await (await page.$('aria/VLimit over angle[role="image"]')).focus();
+      await page.keyboard.press('Home');
+      for (let step = 0; step < 4; ++step) await page.keyboard.press('PageUp');
+      await page.keyboard.press('ArrowRight');
+    },
+  },
+  {
+    file: 'page-sweep-360.png',
+    viewport: { width: 360, height: 640 },
+    act: async (page) => {
+      await (await page.$('aria/Run[role="button"]')).click();
+      await (await page.$('aria/over e/d[role="radio"]')).click();
+      await page.$eval('.sweeps', (section) => section.scrollIntoView());
     },
   },
   { file: 'page-cannot-start-browser.png', viewport: { width: 800, height: 240 }, before: [Before.noWebAssembly] },
