@@ -5,10 +5,10 @@
 //   quickly, where the JavaScript parser would go through all of it before
 //   the script could start;
 // - one script: the page's own scripts (the page and its parts), emcc's
-//   runtime as emcc wrote it, and the loader that starts it. The page's and
-//   the loader's scripts lose their comments and their local names are
-//   shortened, by Debian's terser (mangling only, no other change), as emcc
-//   shortens its own: a fifth of the page's gzipped size otherwise.
+//   runtime, and the loader that starts it. Each loses its comments and its
+//   local names are shortened, by Debian's terser (mangling only, no other
+//   change): emcc leaves the runtime's names whole, and unshortened the
+//   scripts would take a third more of the page's gzipped size.
 // Then the page's security policy is narrowed from any inline script and
 // style to exactly its own one script and one style, by their hashes.
 // The same input gives the same page, byte for byte: the gzip header carries
@@ -89,7 +89,7 @@ let html = readFileSync(options.shell, 'utf8');
 html = fill(html, 'WebAssembly', `<script type="application/octet-stream" id="orbisan-wasm">${packed}</script>`);
 const scripts = [];
 for (const path of options.script) scripts.push(await shortened(path));
-scripts.push(scriptText(options.runtime, readFileSync(options.runtime, 'utf8')));
+scripts.push(await shortened(options.runtime));
 scripts.push(await shortened(options.loader));
 html = fill(html, 'script', `<script>\n${scripts.join('')}</script>`);
 html = allowOnly(html);
