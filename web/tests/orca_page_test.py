@@ -288,6 +288,21 @@ def firefox_command(url, profile):
 BROWSERS = {"chromium": chromium_command, "firefox": firefox_command}
 
 
+def page_window():
+    """The browser's window once its title is the page's. A search fails at
+    once when a window that it looks at goes away meanwhile, as a browser's
+    do while it starts, so it is tried again until the time is up."""
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Orbisan"],
+                               capture_output=True, text=True)
+        windows = found.stdout.split()
+        if windows:
+            return windows[0]
+        time.sleep(0.2)
+    return None
+
+
 def start_browser(stack, browser, page, artefacts, speech):
     """The page in the browser's window, its first field focused: Orca has
     read it."""
@@ -297,16 +312,14 @@ def start_browser(stack, browser, page, artefacts, speech):
     if shutil.which(command[0]) is None:
         raise TestFailure(f"missing {command[0]}: run tools/install-deps.sh")
     started(stack, command, os.path.join(artefacts, f"{browser}.log"), dict(os.environ, **extra_env))
-    found = subprocess.run(["timeout", str(START_SECONDS), "xdotool", "search", "--sync", "--onlyvisible",
-                            "--name", "^Orbisan"], capture_output=True, text=True)
-    windows = found.stdout.split()
-    if not windows:
+    window = page_window()
+    if window is None:
         shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
                                capture_output=True, text=True).stdout.split("\n")
         raise TestFailure(f"{browser} showed no window titled Orbisan within {START_SECONDS} s, only "
                           f"{sorted(set(filter(None, shown)))}")
     # No window manager runs here to give the new window the focus.
-    subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], check=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     speech.wait_for(reading("F(e/d,a)", "47000")[0], START_SECONDS)
     # What the browser and Orca have still to say of the start, such as that
     # the page has loaded, is not the first key's.
