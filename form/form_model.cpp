@@ -51,6 +51,10 @@ std::string Spoken(std::vector<ResultText> results) {
 
 }  // namespace
 
+std::string NamedRejection(int field, const std::string& message) {
+  return std::string(EntryFieldNumbered(field).Label) + ": " + message;
+}
+
 FormModel::FormModel() {
   for (const ControlDesign& row : Form1Controls) {
     if (row.Kind == ControlKind::Field) texts_[IndexOf(row.Number)] = row.Text;

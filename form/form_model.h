@@ -33,6 +33,12 @@ struct EntryOutcome {
   std::vector<ResultText> Writes;
 };
 
+// A rejection as a page's screen reader is told it, its field named by its
+// label: "mass: Error out of range (2-99).". A page's one live region speaks
+// for every field, where the window's announcement comes from the field
+// that holds the focus.
+std::string NamedRejection(int field, const std::string& message);
+
 // What "Run" or "Compute" wrote, and the same results as a screen reader
 // says them: each with its label, in reading order ("VLimit 1517, Armor 3.00").
 struct ResultsOutcome {

@@ -664,3 +664,35 @@ TEST_F(FormModelTest, FieldsAreNumberedAsTheWindowsControls) {
 
 }  // namespace
 }  // namespace orbisan
+
+namespace orbisan {
+namespace {
+
+// What a page's live region says of a new rejection: the field's label as
+// the window shows it, then the message that the field's own rule gives.
+TEST(NamedRejectionTest, NamesEachFieldByItsLabel) {
+  const struct {
+    int Field;
+    const char* Text;
+    const char* Spoken;
+  } cases[] = {
+      {1, "9999", "F(e/d,a): Error out of range (10000-90000)."},
+      {2, "100", "mass: Error out of range (2-99)."},
+      {3, "", "diameter: Error out of range (1-5)."},
+      {4, "9", "e/d: Error out of range (0.1-5)."},
+      {5, "80000", "tensile strength: Error out of range (90000-273000)."},
+      {7, "61", "angle: Error out of range (0-60)."},
+      {10, ".09", "Mean Dispersion: Error out of range (.1-30)."},
+  };
+  InitBallisticState();
+  FormModel form;
+  for (const auto& c : cases) {
+    const EntryOutcome outcome = form.EditEntry(c.Field, c.Text);
+    ASSERT_EQ(outcome.Verdict, EntryVerdict::Rejected) << c.Text;
+    EXPECT_EQ(NamedRejection(c.Field, outcome.Message), c.Spoken);
+  }
+  EXPECT_THROW(NamedRejection(6, "x"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace orbisan

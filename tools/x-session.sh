@@ -39,6 +39,13 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  # A browser starts the desktop portals on demand, and the document portal
+  # unmounts its folder in the runtime directory only as it ends, a moment
+  # after the bus.
+  for _ in $(seq 50); do
+    grep -q " $scratch/" /proc/mounts || break
+    sleep 0.1
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT

@@ -120,8 +120,16 @@ var OrbisanPage = (function () {
     // reads a label with its field.
     elements.sort(function (one, other) { return page.order(one.control) - page.order(other.control); });
     elements.forEach(function (item) { form.appendChild(item.element); });
+    this.attachMessages();
     this.faultBox.addEventListener('close', function () { page.afterFault(); });
     byId('fault-ok').addEventListener('click', function () { page.faultBox.close(); });
+    // The box itself holds the focus (showFault), and OK, its default
+    // button, answers the keys that would press it if it held the focus.
+    this.faultBox.addEventListener('keydown', function (event) {
+      if (event.target !== page.faultBox || (event.key !== 'Enter' && event.key !== ' ')) return;
+      event.preventDefault();
+      byId('fault-ok').click();
+    });
   };
 
   // The design's own numbers, for the style sheet to use: one design pixel
@@ -284,37 +292,44 @@ var OrbisanPage = (function () {
       // Written only when it changes: the same text set anew may be read
       // again by a screen reader that follows the line.
       if (this.status.textContent !== outcome.status) this.status.textContent = outcome.status;
-      this.describeRejection(field, outcome.rejection);
+      this.describeRejection(field, outcome.rejection, outcome.announcement);
     }
-    if (outcome.news) this.announce(outcome.message);
     if (outcome.verdict === 'fault') this.showFault(outcome.message, field);
     if (outcome.verdict === 'accepted') this.emit('accepted');
   };
 
-  // Changed only when it changes, so that a screen reader hears nothing new
-  // from a key that leaves the rejection as it was.
-  Page.prototype.describeRejection = function (field, message) {
-    var id = field.id + '-message';
-    var description = byId(id);
+  // Each entry field's message stands as its error message
+  // (aria-errormessage) for as long as the field is silver, and a screen
+  // reader reads it with the field: "invalid entry: Error out of range
+  // (2-99).". Not its description: a screen reader also speaks a description
+  // that changes under the focus, Chromium's at every change and Firefox's
+  // from the second on. And not a live region: Chromium speaks a live
+  // region's text anew when a modal box gives the page back.
+  Page.prototype.attachMessages = function () {
+    var fields = this.fields;
+    this.design.controls.forEach(function (control) {
+      if (control.kind !== 'field' || !control.entry) return;
+      var field = fields[control.number];
+      var message = document.createElement('span');
+      message.id = field.id + '-message';
+      message.className = 'visually-hidden';
+      field.insertAdjacentElement('afterend', message);
+      field.setAttribute('aria-errormessage', message.id);
+    });
+  };
+
+  // A rejection is spoken once, when the form calls it news, with the
+  // field's name: "mass: Error out of range (2-99).". A key that leaves the
+  // rejection as it was says nothing.
+  Page.prototype.describeRejection = function (field, message, announcement) {
+    var standing = byId(field.id + '-message');
+    if (standing.textContent !== message) standing.textContent = message;
     if (!message) {
-      if (field.hasAttribute('aria-invalid')) {
-        field.removeAttribute('aria-invalid');
-        field.removeAttribute('aria-describedby');
-      }
-      if (description) description.textContent = '';
+      field.removeAttribute('aria-invalid');
       return;
     }
-    if (!description) {
-      description = document.createElement('span');
-      description.id = id;
-      description.className = 'visually-hidden';
-      field.insertAdjacentElement('afterend', description);
-    }
-    if (description.textContent !== message) description.textContent = message;
-    if (field.getAttribute('aria-invalid') !== 'true') {
-      field.setAttribute('aria-invalid', 'true');
-      field.setAttribute('aria-describedby', id);
-    }
+    field.setAttribute('aria-invalid', 'true');
+    if (announcement) this.announce(announcement);
   };
 
   Page.prototype.drawResults = function (outcome) {
@@ -340,21 +355,33 @@ var OrbisanPage = (function () {
     }
   };
 
-  // A polite live region speaks each new text; the same words twice in a row
-  // are a change all the same, so they alternate a trailing no-break space.
+  // A polite live region speaks each new text. Orca drops a text equal to
+  // the last one it was given, even with the region emptied in between, so
+  // the same words twice in a row alternate a trailing no-break space.
   Page.prototype.announce = function (text) {
     var spoken = text === this.announced ? text + '\u00a0' : text;
     this.announced = spoken;
     this.announcer.textContent = spoken;
   };
 
+  // A modal box takes the rest of the page out of a screen reader's view and
+  // gives it back when it closes, and Chromium then speaks the live region's
+  // text again as if it were new: emptied first, it has nothing to repeat.
+  Page.prototype.silence = function () {
+    this.announcer.textContent = '';
+  };
+
   // The error box: modal, one OK button, and afterwards the focus back where
-  // it was, by default in the field whose text faulted.
+  // it was, by default in the field whose text faulted. The box itself takes
+  // the focus, and a screen reader reads its caption and message: Orca says
+  // nothing of a box whose button takes the focus from a field that the box
+  // has just taken out of its view, or only "OK push button".
   Page.prototype.showFault = function (message, returnTo) {
     this.returnTo = returnTo || document.activeElement;
     byId('fault-message').textContent = message;
+    this.silence();
     if (!this.faultBox.open) this.faultBox.showModal();
-    byId('fault-ok').focus();
+    this.faultBox.focus();
   };
 
   Page.prototype.afterFault = function () {

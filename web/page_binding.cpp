@@ -154,6 +154,7 @@ std::string Entry(int field, const EntryOutcome& outcome, const FormModel& model
       .Text("verdict", VerdictName(outcome.Verdict))
       .Text("message", outcome.Message)
       .Flag("news", outcome.News)
+      .Text("announcement", outcome.News ? NamedRejection(field, outcome.Message) : std::string())
       .Json("writes", Writes(outcome.Writes))
       .Text("rejection", model.RejectionMessage(field))
       .Text("status", model.StatusText())

@@ -164,11 +164,8 @@ async function fieldState(name) {
     text: field.value,
     colour: getComputedStyle(field).backgroundColor,
     invalid: field.getAttribute('aria-invalid'),
-    description: (field.getAttribute('aria-describedby') ?? '')
-      .split(' ')
-      .filter(Boolean)
-      .map((id) => document.getElementById(id)?.textContent ?? '')
-      .join(' '),
+    // The message a screen reader reads with the field while it is invalid.
+    message: document.getElementById(field.getAttribute('aria-errormessage'))?.textContent ?? '',
     focused: document.activeElement === field,
   }));
 }
@@ -185,12 +182,23 @@ async function spoken() {
   return page.$eval('[aria-live="polite"]', (region) => region.textContent.replace(/\u00a0$/, ''));
 }
 
+// The live region's text as written, with the no-break space that makes the
+// same words a change.
+async function spokenAsWritten() {
+  return page.$eval('[aria-live="polite"]', (region) => region.textContent);
+}
+
 function accepted(text) {
-  return { text, colour: White, invalid: null, description: '' };
+  return { text, colour: White, invalid: null, message: '' };
 }
 
 function rejected(text, message) {
-  return { text, colour: Silver, invalid: 'true', description: message };
+  return { text, colour: Silver, invalid: 'true', message };
+}
+
+// A rejection as the page announces it: with the field's name.
+function announcement(name, message) {
+  return `${name}: ${message}`;
 }
 
 async function expectField(name, expected) {
@@ -409,7 +417,7 @@ test('a rejected mass is silver, says why, and is announced once', async () => {
   const message = 'Error out of range (2-99).';
   await expectField('mass', rejected('100', message));
   assert.equal(await statusLine(), message);
-  assert.equal(await spoken(), message);
+  assert.equal(await spoken(), announcement('mass', message));
   const announced = await page.$eval('[aria-live="polite"]', (region) => region.textContent);
   await page.keyboard.type('0');
   await expectField('mass', rejected('1000', message));
@@ -427,6 +435,24 @@ test('a rejected mass is silver, says why, and is announced once', async () => {
   await expectField('mass', accepted('99'));
   await press('Run');
   assert.equal(await text('VLimit'), ' 590');
+});
+
+// The status line reports the latest change only; a rejection that stands
+// while another field's message took its place there is news when the field
+// is rejected again, and is said again, though in the same words as before.
+test('a standing rejection is announced again when its message comes back to the status line', async () => {
+  const mass = 'Error out of range (2-99).';
+  await typeInto('mass', '100');
+  const first = await spokenAsWritten();
+  assert.equal(first.replace(/\u00a0$/, ''), announcement('mass', mass));
+  await typeInto('e/d', '9');
+  assert.equal(await spoken(), announcement('e/d', 'Error out of range (0.1-5).'));
+  await (await control('mass')).focus();
+  await page.keyboard.press('End');
+  await page.keyboard.type('0');
+  await expectField('mass', rejected('1000', mass));
+  assert.equal(await statusLine(), mass);
+  assert.equal(await spoken(), announcement('mass', mass));
 });
 
 const EmptyTexts = [
@@ -481,9 +507,11 @@ test('a text outside Latin-1 is judged as the desktop judges it, and the field k
 // How the box is dismissed, and in which field the text faulted: the
 // tensile field's fault must leave the "BHN" field as it was too.
 const Overflows = [
-  { field: 'F(e/d,a)', dismiss: 'Enter on OK', keys: ['Enter'] },
+  { field: 'F(e/d,a)', dismiss: 'Enter, OK being the default button', keys: ['Enter'] },
+  { field: 'angle', dismiss: 'Space, OK being the default button', keys: [' '] },
   { field: 'tensile strength', dismiss: 'Escape', keys: ['Escape'] },
   { field: 'mass', dismiss: 'a click on OK', keys: [] },
+  { field: 'diameter', dismiss: 'Tab to OK and Space', keys: ['Tab', ' '] },
 ];
 
 for (const { field, dismiss, keys } of Overflows) {
@@ -497,17 +525,18 @@ for (const { field, dismiss, keys } of Overflows) {
     await withControl('KeyV');
 
     const box = await page.$('dialog');
+    // The box itself has the focus, so that a screen reader reads its
+    // caption and message as it opens.
     const shown = await box.evaluate((dialog) => ({
       open: dialog.open,
       modal: dialog.matches(':modal'),
       text: dialog.querySelector('p').textContent,
-      focusOnOk: document.activeElement === dialog.querySelector('button'),
+      focusOnBox: document.activeElement === dialog,
     }));
-    assert.deepEqual(shown, { open: true, modal: true, text: 'Floating point overflow.', focusOnOk: true });
+    assert.deepEqual(shown, { open: true, modal: true, text: 'Floating point overflow.', focusOnBox: true });
     const named = await page.$('aria/orbisan[role="dialog"]');
     assert.ok(named, 'the box is named by its caption for a screen reader');
-    assert.equal(await named.evaluate((dialog) => document.getElementById(dialog.getAttribute('aria-describedby')).textContent),
-      'Floating point overflow.', 'and described by its message');
+    assert.equal(await spoken(), '', 'the live region has nothing to say again when the box closes');
     if (keys.length === 0) await press('OK');
     for (const key of keys) await page.keyboard.press(key);
 
@@ -521,6 +550,24 @@ for (const { field, dismiss, keys } of Overflows) {
     assert.equal(await text('VLimit'), '1517', 'Run computes with the previous values');
   });
 }
+
+// The live region is emptied when the box opens; the same results after it
+// are still a change of its text, other than the last text it was given.
+test('the same results before and after the overflow box are both announced', async () => {
+  await press('Run');
+  const before = await spokenAsWritten();
+  assert.equal(before.replace(/\u00a0$/, ''), 'VLimit 1517, Armor 3.00');
+  await copyToClipboard('1e400');
+  await (await control('mass')).focus();
+  await selectAll();
+  await withControl('KeyV');
+  assert.equal(await spokenAsWritten(), '');
+  await page.keyboard.press('Escape');
+  await press('Run');
+  const after = await spokenAsWritten();
+  assert.equal(after.replace(/\u00a0$/, ''), 'VLimit 1517, Armor 3.00');
+  assert.notEqual(after, before);
+});
 
 test('Tab visits the controls in the window\'s order', async () => {
   const order = [['F(e/d,a)', 'textbox'], ['mass', 'textbox'], ['diameter', 'textbox'], ['e/d', 'textbox'],
@@ -594,6 +641,16 @@ for (const { name, prepare } of AxeStates) {
     const { violations, summary } = await page.evaluate(async () => {
       const results = await globalThis.axe.run(document, {
         runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
+        // This check wants a field's error message to be a live region
+        // itself, or the field's description too, so that it is heard as
+        // it appears. The page's messages are neither, by design: the page
+        // announces each rejection, with the field's name, through its one
+        // live region, and the tests above and the Orca test check that it
+        // is heard once. A live message would be heard again whenever the
+        // error box closes, and a description a second time at the key.
+        // (The check's option for exempting some messages does not reach
+        // it in this axe-core.)
+        checks: { 'aria-errormessage': { enabled: false } },
       });
       return {
         violations: results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
@@ -620,7 +677,7 @@ test('an input method composes freely and its committed text is judged once', {
   }
   await client.send('Input.insertText', { text: '100' });
   await expectField('mass', rejected('100', 'Error out of range (2-99).'));
-  assert.equal(await spoken(), 'Error out of range (2-99).');
+  assert.equal(await spoken(), announcement('mass', 'Error out of range (2-99).'));
 });
 
 test('the page\'s policy refuses every request and every script but its own', async () => {
