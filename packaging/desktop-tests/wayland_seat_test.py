@@ -19,7 +19,8 @@ import subprocess
 import pyatspi
 
 from orbisan_atspi import TestFailure, WINDOW_TITLE, expect_clean_exit, top_levels, wait_for
-from wayland_session_test import CLIENT_SIZE, WaylandWindow, fault_box, label_texts, run_as_script, running_program
+from wayland_session_test import (CLIENT_SIZE, WaylandWindow, fault_box, label_texts, rgb_pixels, run_as_script,
+                                  running_program)
 
 # Where Qt's own title bar puts its close button, from the top right corner
 # of the client area.
@@ -68,25 +69,37 @@ def check_focus_and_fault(window, app, frame):
     wait_for("status line untouched by the fault", window.status_texts, ["Error out of range (10000-90000)."])
 
 
+def pointer_area(path, x, y):
+    """The pixels where the compositor draws its pointer when the pointer's
+    tip is at (x, y)."""
+    width, _, raw = rgb_pixels(path)
+    return [raw[3 * (row * width + x - 2):3 * (row * width + x + 12)] for row in range(y - 2, y + 18)]
+
+
+def point_at(window, x, y):
+    """Moves the pointer to (x, y) and waits until the compositor draws it
+    there. Weston on an X server now and then takes no notice of the
+    pointer's first moves, and then its decoration ignores a click, as it
+    takes one only on a button it knows the pointer is over; a move through
+    the screen's corner has always woken it. Returns how many moves it took,
+    which the log keeps."""
+    before = pointer_area(window.shot(), x, y)
+    for moves, start in enumerate([(x - 4, y), (0, 0), (0, 0)], 1):
+        xdotool("mousemove", str(start[0]), str(start[1]), "sleep", "0.3",
+                "mousemove", str(x), str(y), "sleep", "0.3")
+        if pointer_area(window.shot(), x, y) != before:
+            return moves
+    raise TestFailure(f"the compositor never drew the pointer at ({x}, {y})")
+
+
 def close_by_its_button(window, proc):
-    """Clicks the close button as a hand does, once more if the program is
-    still running a few seconds later: under load, weston on the X server
-    now and then passes the pointer's arrival on the button after the click,
-    and the decoration takes a click only on a button it knows the pointer
-    is over. A click that never closes the window still fails. Returns the
-    number of clicks, which the log keeps: a second one is worth knowing."""
+    """Clicks the close button as a hand does, with the pointer seen on it
+    first. A click that does not close the window fails."""
     x = window.offset[0] + CLIENT_SIZE[0] + CLOSE_BUTTON_FROM_TOP_RIGHT[0]
     y = window.offset[1] + CLOSE_BUTTON_FROM_TOP_RIGHT[1]
-    clicks = 0
-    while clicks < 3:
-        xdotool("mousemove", str(x - 4), str(y), "sleep", "0.3", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1")
-        clicks += 1
-        try:
-            proc.wait(timeout=5)
-            break
-        except subprocess.TimeoutExpired:
-            pass
-    return clicks
+    moves = point_at(window, x, y)
+    xdotool("click", "1")
+    return moves
 
 
 def main(program, artefacts):
@@ -94,10 +107,11 @@ def main(program, artefacts):
         window = WaylandWindow(app, artefacts)
         window.reference = window.steady_shot()
         check_focus_and_fault(window, app, frame)
-        clicks = close_by_its_button(window, proc)
+        moves = close_by_its_button(window, proc)
         expect_clean_exit(proc, "its close button was clicked", timeout=20)
     print("Wayland seat test passed: focus at start-up and back after the overflow box, "
-          f"typed 1e400, closed by its button ({clicks} click{'s' if clicks > 1 else ''}) with exit code 0")
+          f"typed 1e400, closed by one click on its button (pointer seen there after "
+          f"{moves} move{'s' if moves > 1 else ''}) with exit code 0")
 
 
 if __name__ == "__main__":
