@@ -12,6 +12,16 @@
 namespace orbisan {
 namespace {
 
+// "00", "01", ... "99" in a row.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // A decimal number as a digit string with the point after IntegerCount()
 // digits. Room for the 309 integer digits of the largest double, 17 places
 // and a carry: the digits never need the heap.
@@ -23,7 +33,14 @@ public:
   char operator[](std::size_t index) const { return digits_[index]; }
   const char* Data() const { return digits_.data(); }
 
-  void Append(char digit) { digits_[size_++] = digit; }
+  // The number's last count digits, with zeros in front where it has fewer;
+  // two at a time.
+  void AppendDigits(std::uint64_t number, std::size_t count) {
+    std::size_t i = size_ + count;
+    for (; i >= size_ + 2; i -= 2, number /= 100) std::memcpy(&digits_[i - 2], &DigitPairs[2 * (number % 100)], 2);
+    if (i > size_) digits_[size_] = static_cast<char>('0' + number % 10);
+    size_ += count;
+  }
 
   // Only at the start: the digits of the largest double fill most of the room.
   void AppendIntegralDecimal(double whole) {
@@ -61,40 +78,50 @@ private:
   std::size_t integerCount_ = 0;
 };
 
-// The fractional part of a double, fraction / 2^bits exactly, read one
-// decimal place at a time.
+// The fractional part of a double, significand / 2^bits exactly. Its first
+// n decimals are floor(significand * 10^n / 2^bits): with n at most 17 the
+// product has at most 53 + 57 bits, so one multiplication reads them all.
 class BinaryFraction {
 public:
   explicit BinaryFraction(double fraction) {
     if (fraction == 0) return;
-    int exponent = 0;
-    const double significand = std::frexp(fraction, &exponent);
-    // Beyond 124 bits ten times the fraction would not fit; such a fraction
-    // lies below 2^-71, far under half a unit of the 17th place, and reads
-    // as zeros there.
-    if (53 - exponent > 124) return;
-    bits_ = 53 - exponent;
-    fraction_ = static_cast<UInt128>(std::ldexp(significand, 53));
-    mask_ = (UInt128{1} << bits_) - 1;
+    std::uint64_t bits;
+    std::memcpy(&bits, &fraction, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);  // a fraction is positive
+    // A subnormal, or a fraction below 2^-71 (more than 124 bits), lies far
+    // under half a unit of the 17th place and reads as zeros there.
+    if (biased == 0 || 1075 - biased > 124) return;
+    bits_ = 1075 - biased;
+    significand_ = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   }
 
-  char NextDigit() {
-    fraction_ *= 10;
-    const auto digit = static_cast<char>('0' + static_cast<int>(fraction_ >> bits_));
-    fraction_ &= mask_;
-    return digit;
+  // The first places decimals as one integer; at most 17 places.
+  std::uint64_t Decimals(std::size_t places) {
+    const UInt128 scaled = UInt128{significand_} * PowersOfTen[places];
+    rest_ = scaled & ((UInt128{1} << bits_) - 1);
+    return static_cast<std::uint64_t>(scaled >> bits_);
   }
 
-  // How the places not yet read compare with half a unit of the last one read.
+  // How the places not read compare with half a unit of the last one read.
   int CompareRestWithHalf() const {
-    if (fraction_ == 0) return -1;
+    if (rest_ == 0) return -1;
     const UInt128 half = UInt128{1} << (bits_ - 1);
-    return fraction_ < half ? -1 : fraction_ == half ? 0 : 1;
+    return rest_ < half ? -1 : rest_ == half ? 0 : 1;
   }
 
 private:
-  UInt128 fraction_ = 0;
-  UInt128 mask_ = 0;
+  static constexpr std::array<std::uint64_t, 18> PowersOfTen = [] {
+    std::array<std::uint64_t, 18> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+      entry = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+
+  std::uint64_t significand_ = 0;
+  UInt128 rest_ = 0;
   int bits_ = 0;
 };
 
@@ -116,7 +143,7 @@ DecimalDigits PreRound(double magnitude) {
 
   if (places >= 0) {
     BinaryFraction rest(fraction);
-    for (std::ptrdiff_t i = 0; i < places; ++i) digits.Append(rest.NextDigit());
+    digits.AppendDigits(rest.Decimals(static_cast<std::size_t>(places)), static_cast<std::size_t>(places));
     const int comparison = rest.CompareRestWithHalf();
     if (comparison > 0 || (comparison == 0 && digits.LastIsOdd())) digits.Increment();
     return digits;
