@@ -76,7 +76,7 @@ private:
   std::string message_;
 };
 
-struct Sweep {
+struct SweepOption {
   SweepQuantity Quantity;
   DecimalSteps Steps;
 };
@@ -104,7 +104,7 @@ private:
 struct Options {
   bool Help = false;
   bool Version = false;
-  std::optional<Sweep> Over;
+  std::optional<SweepOption> Over;
   std::vector<std::string> Files;
   std::vector<std::pair<std::string, std::string>> Cases;
 };
@@ -115,7 +115,7 @@ std::string InputNames() {
   return names.append(TypeColumnName);
 }
 
-Sweep ReadOver(std::string_view over) {
+SweepOption ReadOver(std::string_view over) {
   const auto equals = over.find('=');
   const std::string_view name = over.substr(0, equals == std::string_view::npos ? 0 : equals);
   for (SweepQuantity quantity : {SweepQuantity::Angle, SweepQuantity::Ratio}) {
@@ -325,7 +325,7 @@ private:
       Write(fields, std::string_view(), figures_);
       return;
     }
-    const Sweep& over = *options_.Over;
+    const SweepOption& over = *options_.Over;
     form_.CalculateForSweep(texts_, over.Quantity, sweptCase_);
     for (std::uint64_t i = 0; i < over.Steps.Count(); ++i) {
       std::string point = over.Steps.Text(i);
