@@ -34,7 +34,7 @@ CsvReader::CsvReader(ByteSource& source) : source_(source), buffer_(BufferSize) 
 
 std::string_view CsvReader::Field(std::size_t index) const {
   const std::size_t start = index == 0 ? 0 : ends_[index - 1];
-  return std::string_view(values_).substr(start, ends_[index] - start);
+  return std::string_view(values_.data() + start, ends_[index] - start);
 }
 
 bool CsvReader::Fill() {

@@ -42,6 +42,9 @@ std::string_view Unpadded(const std::string& text) {
   return std::string_view(text).substr(first == std::string::npos ? text.size() : first);
 }
 
+constexpr std::array<std::string_view, Form1TypeItems.size()> TypeItems{Form1TypeItems[0], Form1TypeItems[1],
+                                                                        Form1TypeItems[2]};
+
 constexpr std::size_t ResultIndex(const ResultFormat& format) {
   for (std::size_t i = 0; i < ResultFormats.size(); ++i) {
     if (ResultFormats[i].Field == format.Field) return i;
@@ -73,12 +76,12 @@ void FormCase::Enter(const RowTexts& texts, const EntryField* skipped, CaseFigur
     typed.Entries[i] = entries_[i];
   }
   if (texts.Type) {
-    const auto item = std::find(Form1TypeItems.begin(), Form1TypeItems.end(), *texts.Type);
-    if (item == Form1TypeItems.end()) {
+    const auto item = std::find(TypeItems.begin(), TypeItems.end(), *texts.Type);
+    if (item == TypeItems.end()) {
       figures.Status.append(TypeColumnName).append(": ").append(TypeMessage);
       return;
     }
-    typed.TypeItem = static_cast<int>(item - Form1TypeItems.begin());
+    typed.TypeItem = static_cast<int>(item - TypeItems.begin());
   }
   WorkOutCase(typed, outcome_);
   if (outcome_.Verdict == EntryVerdict::Rejected) {

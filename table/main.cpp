@@ -47,14 +47,14 @@ constexpr const char* Help =
     "       orbisan-table [--over INPUT=START:STOP:STEP] NAME=VALUE...\n"
     "\n"
     "Works out each case of a CSV table as the Orbisan window would: the row's\n"
-    "texts are typed into the window's fields in their tab order, the Type is\n"
-    "chosen, Run and Compute are pressed. Writes the table on standard output\n"
-    "with the window's result texts added: VLimit, Armor, BHN, Std. dev, 50% Zone\n"
-    "and a status, empty or saying why the row has no results.\n"
+    "texts are typed into a fresh window's fields in their tab order, the Type\n"
+    "is chosen, Run and Compute are pressed. Writes the table on standard output\n"
+    "with the window's texts added: VLimit, Armor, BHN, Std. dev, 50% Zone, and\n"
+    "a status, empty or saying why the row has no results.\n"
     "\n"
     "Input columns, named by the window's labels (any other column is copied):\n"
-    "  F(e/d,a)  mass  diameter  e/d  tensile strength  angle  Mean Dispersion\n"
-    "  Type (Distance, Minutes or Mils)\n"
+    "  \"F(e/d,a)\" (in quotes, for its comma), mass, diameter, e/d,\n"
+    "  tensile strength, angle, Mean Dispersion, Type (Distance, Minutes, Mils)\n"
     "A column left out keeps the window's start-up text. With no FILE, or with\n"
     "FILE -, reads standard input, which must not be a terminal.\n"
     "\n"
@@ -65,7 +65,8 @@ constexpr const char* Help =
     "  --version    the version\n"
     "\n"
     "Exit status: 0 when every row has results, 1 when a row was rejected or\n"
-    "faulted, 2 for a usage error, unreadable input or a write error.\n";
+    "faulted, 2 for a usage error, unreadable or malformed input, or a write\n"
+    "error. More in man orbisan-table.\n";
 
 class UsageError {
 public:
