@@ -33,6 +33,8 @@ public:
     if (text.size() + 1 > buffer_.size() - used_) return PlainFieldSlowly(text);
     if (rowStarted_) buffer_[used_++] = ',';
     rowStarted_ = true;
+    // An empty view may have no data at all, which memcpy must not see.
+    if (text.empty()) return;
     std::memcpy(buffer_.data() + used_, text.data(), text.size());
     used_ += text.size();
   }
@@ -45,6 +47,7 @@ public:
 private:
   void Put(std::string_view bytes) {
     if (bytes.size() > buffer_.size() - used_) return PutSlowly(bytes);
+    if (bytes.empty()) return;
     std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
