@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -159,7 +160,8 @@ public:
       case 3:
         return Below(2) == 0 ? "1e400" : "-1e309";
       default:
-        return Number(field.Min + (field.Max - field.Min) * Unit(), Below(6));
+        // Up to twelve places: seventeen digits and more, past a double's.
+        return Number(field.Min + (field.Max - field.Min) * Unit(), Below(13));
     }
   }
 
@@ -170,14 +172,19 @@ private:
 
   double Unit() { return static_cast<double>(engine_() >> 11) * 0x1p-53; }
 
-  // The shortest text of the double, or a fixed one with a few decimals.
+  // The value with that many decimals, written from an integer: the
+  // WebAssembly build's library writes no doubles.
   static std::string Number(double value, std::uint64_t decimals) {
-    char text[64];
-    const auto end = decimals >= 5 ? std::to_chars(text, text + sizeof text, value).ptr
-                                   : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                                                   static_cast<int>(decimals))
-                                         .ptr;
-    return std::string(text, end);
+    double scale = 1;
+    for (std::uint64_t i = 0; i < decimals; ++i) scale *= 10;
+    const long long scaled = std::llround(value * scale);
+    char digits[24];
+    std::string text(digits, std::to_chars(digits, digits + sizeof digits, scaled < 0 ? -scaled : scaled).ptr);
+    if (decimals > 0) {
+      if (text.size() <= decimals) text.insert(0, decimals + 1 - text.size(), '0');
+      text.insert(text.size() - decimals, 1, '.');
+    }
+    return scaled < 0 ? "-" + text : text;
   }
 
   std::mt19937_64 engine_;
