@@ -37,10 +37,8 @@ void Worsen(Outcome& outcome, Outcome happened) {
   if (static_cast<int>(happened) > static_cast<int>(outcome)) outcome = happened;
 }
 
-void Say(const std::string& message) {
-  const std::string line = message + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
+// Standard error is unbuffered: each message goes out whole, at once.
+void Say(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
 constexpr const char* Help =
     "Usage: orbisan-table [--over INPUT=START:STOP:STEP] [FILE...]\n"
