@@ -3,8 +3,10 @@
 # Builds the benchmarks in their own optimised build directory and runs them
 # all: start-up beside the baseline window under a private Xvfb, the window's
 # change handlers offscreen, the number texts beside the standard library,
-# the no-growth check, and the memory over 1,000 large pastes under Xvfb. Figures are only worth quoting from a quiet
-# machine; the ratios are taken within one run so that both sides share it.
+# the no-growth check, the memory over 1,000 large pastes under Xvfb, and
+# orbisan-table beside awk on 10^6 and 10^7 cases. Figures are only worth
+# quoting from a quiet machine; the ratios are taken within one run so that
+# both sides share it.
 #
 #   bash bench/run.sh                 everything, 15 start-up runs each
 #   RUNS=31 bash bench/run.sh         more start-up runs
@@ -20,7 +22,7 @@ repetitions=${REPETITIONS:-5}
 
 cmake -S "$root" --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j2 --target orbisan startup_baseline startup_bench number_text_bench handler_bench \
-  growth_check paste_memory arithmetic_bench
+  growth_check paste_memory arithmetic_bench orbisan-table table_cases
 cmake -S "$root" --preset bench-portable -B "$portable_build" >/dev/null
 cmake --build "$portable_build" -j2 --target arithmetic_bench
 
@@ -77,6 +79,10 @@ fi
 echo "== number texts beside the standard library"
 "$bench/number_text_bench" "${micro_flags[@]}" | medians_only
 echo "(targets: ValidateNumber on typed texts at most 3 x from_chars; FormatFixed at most 3 x to_chars)"
+
+echo "== orbisan-table beside awk, the same formulas in plain doubles (files kept in $build/table-cases)"
+python3 "$root/bench/table/table_bench.py" "$build/table/orbisan-table" "$bench/table_cases" "$build/table-cases" \
+  --runs "${TABLE_RUNS:-3}"
 
 echo "== extended arithmetic: the portable implementation beside the native one"
 # Two processes, so the two are run in turn, twice, and the second pair is

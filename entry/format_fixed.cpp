@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,26 @@
 
 namespace orbisan {
 namespace {
+
+constexpr std::array<std::uint64_t, 18> PowersOfTen = [] {
+  std::array<std::uint64_t, 18> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// "00", "01", ... "99" in a row.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
 // A decimal number as a digit string with the point after IntegerCount()
 // digits. Room for the 309 integer digits of the largest double, 17 places
@@ -23,7 +44,14 @@ public:
   char operator[](std::size_t index) const { return digits_[index]; }
   const char* Data() const { return digits_.data(); }
 
-  void Append(char digit) { digits_[size_++] = digit; }
+  // The number's last count digits, with zeros in front where it has fewer;
+  // two at a time.
+  void AppendDigits(std::uint64_t number, std::size_t count) {
+    std::size_t i = size_ + count;
+    for (; i >= size_ + 2; i -= 2, number /= 100) std::memcpy(&digits_[i - 2], &DigitPairs[2 * (number % 100)], 2);
+    if (i > size_) digits_[size_] = static_cast<char>('0' + number % 10);
+    size_ += count;
+  }
 
   // Only at the start: the digits of the largest double fill most of the room.
   void AppendIntegralDecimal(double whole) {
@@ -61,40 +89,40 @@ private:
   std::size_t integerCount_ = 0;
 };
 
-// The fractional part of a double, fraction / 2^bits exactly, read one
-// decimal place at a time.
+// The fractional part of a double, significand / 2^bits exactly. Its first
+// n decimals are floor(significand * 10^n / 2^bits): with n at most 17 the
+// product has at most 53 + 57 bits, so one multiplication reads them all.
 class BinaryFraction {
 public:
   explicit BinaryFraction(double fraction) {
     if (fraction == 0) return;
-    int exponent = 0;
-    const double significand = std::frexp(fraction, &exponent);
-    // Beyond 124 bits ten times the fraction would not fit; such a fraction
-    // lies below 2^-71, far under half a unit of the 17th place, and reads
-    // as zeros there.
-    if (53 - exponent > 124) return;
-    bits_ = 53 - exponent;
-    fraction_ = static_cast<UInt128>(std::ldexp(significand, 53));
-    mask_ = (UInt128{1} << bits_) - 1;
+    std::uint64_t bits;
+    std::memcpy(&bits, &fraction, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);  // a fraction is positive
+    // A subnormal, or a fraction below 2^-71 (more than 124 bits), lies far
+    // under half a unit of the 17th place and reads as zeros there.
+    if (biased == 0 || 1075 - biased > 124) return;
+    bits_ = 1075 - biased;
+    significand_ = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   }
 
-  char NextDigit() {
-    fraction_ *= 10;
-    const auto digit = static_cast<char>('0' + static_cast<int>(fraction_ >> bits_));
-    fraction_ &= mask_;
-    return digit;
+  // The first places decimals as one integer; at most 17 places.
+  std::uint64_t Decimals(std::size_t places) {
+    const UInt128 scaled = UInt128{significand_} * PowersOfTen[places];
+    rest_ = scaled & ((UInt128{1} << bits_) - 1);
+    return static_cast<std::uint64_t>(scaled >> bits_);
   }
 
-  // How the places not yet read compare with half a unit of the last one read.
+  // How the places not read compare with half a unit of the last one read.
   int CompareRestWithHalf() const {
-    if (fraction_ == 0) return -1;
+    if (rest_ == 0) return -1;
     const UInt128 half = UInt128{1} << (bits_ - 1);
-    return fraction_ < half ? -1 : fraction_ == half ? 0 : 1;
+    return rest_ < half ? -1 : rest_ == half ? 0 : 1;
   }
 
 private:
-  UInt128 fraction_ = 0;
-  UInt128 mask_ = 0;
+  std::uint64_t significand_ = 0;
+  UInt128 rest_ = 0;
   int bits_ = 0;
 };
 
@@ -116,7 +144,7 @@ DecimalDigits PreRound(double magnitude) {
 
   if (places >= 0) {
     BinaryFraction rest(fraction);
-    for (std::ptrdiff_t i = 0; i < places; ++i) digits.Append(rest.NextDigit());
+    digits.AppendDigits(rest.Decimals(static_cast<std::size_t>(places)), static_cast<std::size_t>(places));
     const int comparison = rest.CompareRestWithHalf();
     if (comparison > 0 || (comparison == 0 && digits.LastIsOdd())) digits.Increment();
     return digits;
@@ -134,6 +162,45 @@ DecimalDigits PreRound(double magnitude) {
   return digits;
 }
 
+// A magnitude below 2^53 pre-rounded as PreRound does, its digit string
+// kept as two integers: the whole part, and the decimals as one number of
+// Places digits (at least 2, since the whole part has at most 16).
+struct SmallDecimal {
+  std::uint64_t Whole;
+  std::uint64_t Decimals;
+  std::size_t Places;
+};
+
+SmallDecimal PreRoundSmall(double magnitude) {
+  const double whole = std::trunc(magnitude);
+  SmallDecimal rounded{static_cast<std::uint64_t>(whole), 0, 17};
+  if (magnitude >= 10) {
+    std::size_t digits = 2;
+    while (digits < 17 && rounded.Whole >= PowersOfTen[digits]) ++digits;
+    const bool tenToSixteen = rounded.Whole / PowersOfTen[digits - 2] <= 15;
+    rounded.Places = (tenToSixteen ? 19 : 18) - digits;
+  }
+  BinaryFraction rest(magnitude - whole);
+  rounded.Decimals = rest.Decimals(rounded.Places);
+  const int comparison = rest.CompareRestWithHalf();
+  if (comparison > 0 || (comparison == 0 && rounded.Decimals % 2 == 1)) ++rounded.Decimals;
+  if (rounded.Decimals == PowersOfTen[rounded.Places]) {  // the carry reaches the whole part
+    ++rounded.Whole;
+    rounded.Decimals = 0;
+  }
+  return rounded;
+}
+
+// The number's last count digits, zeros in front where it has fewer.
+void AppendPadded(std::string& text, std::uint64_t number, std::size_t count) {
+  const std::size_t start = text.size();
+  text.append(count, '0');
+  for (std::size_t i = start + count; i >= start + 2 && number != 0; i -= 2, number /= 100) {
+    std::memcpy(&text[i - 2], &DigitPairs[2 * (number % 100)], 2);
+  }
+  if (count % 2 == 1 && number != 0) text[start] = static_cast<char>('0' + number % 10);
+}
+
 const char* NonFinite(double value) {
   if (std::isnan(value)) return "NAN";
   return std::signbit(value) ? "-INF" : "INF";
@@ -142,6 +209,37 @@ const char* NonFinite(double value) {
 // Blanks that bring a text of this length up to the width; never a cut.
 std::size_t Padding(std::size_t length, std::int32_t width) {
   return width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
+}
+
+// The same steps as below for a small magnitude, on the two integers: the
+// first dropped digit is 5 or more exactly when the dropped decimals come
+// to half a unit of the last kept place or more.
+std::string FormatSmall(double magnitude, bool negative, std::int32_t width, std::size_t places) {
+  SmallDecimal rounded = PreRoundSmall(magnitude);
+  std::uint64_t kept = rounded.Decimals;
+  if (rounded.Places > places) {
+    const std::uint64_t unit = PowersOfTen[rounded.Places - places];
+    kept = rounded.Decimals / unit + (rounded.Decimals % unit >= unit / 2);
+    if (kept == PowersOfTen[places]) {
+      ++rounded.Whole;
+      kept = 0;
+    }
+  }
+  char whole[20];
+  const auto wholeLength = static_cast<std::size_t>(std::to_chars(whole, whole + sizeof whole, rounded.Whole).ptr - whole);
+  const std::size_t length = negative + wholeLength + (places > 0 ? places + 1 : 0);
+
+  std::string text;
+  text.reserve(Padding(length, width) + length);
+  text.append(Padding(length, width), ' ');
+  if (negative) text.push_back('-');
+  text.append(whole, wholeLength);
+  if (places > 0) {
+    text.push_back('.');
+    AppendPadded(text, kept, std::min(places, rounded.Places));
+    if (places > rounded.Places) text.append(places - rounded.Places, '0');
+  }
+  return text;
 }
 
 }  // namespace
@@ -153,7 +251,9 @@ std::string FormatFixed(double value, std::int32_t width, std::int32_t decimals)
   }
 
   const std::size_t places = static_cast<std::size_t>(std::max(decimals, 0));
-  DecimalDigits digits = PreRound(std::fabs(value));
+  const double magnitude = std::fabs(value);
+  if (magnitude < 0x1p53) return FormatSmall(magnitude, std::signbit(value), width, places);
+  DecimalDigits digits = PreRound(magnitude);
   if (digits.Size() - digits.IntegerCount() > places) {
     // Half up, away from zero: the first dropped digit alone decides.
     const bool roundUp = digits[digits.IntegerCount() + places] >= '5';

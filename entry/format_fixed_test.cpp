@@ -81,6 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1e-17, 0, 17, "0.00000000000000001"},
                       FormatCase{std::numeric_limits<double>::max(), 0, 0, "179769313486231571" + std::string(291, '0')}));
 
+// Below 2^53 the digits are worked out in 64-bit integers, above it as a
+// string: both sides of the line, carries into the whole part, and more
+// decimals than the pre-rounding keeps.
+INSTANTIATE_TEST_SUITE_P(
+    WholeParts, FormatFixedTest,
+    ::testing::Values(FormatCase{9007199254740991.0, 0, 2, "9007199254740991.00"},
+                      FormatCase{9007199254740992.0, 0, 2, "9007199254740992.00"},
+                      FormatCase{4503599627370495.5, 0, 1, "4503599627370495.5"},
+                      FormatCase{4503599627370495.5, 0, 0, "4503599627370496"},
+                      FormatCase{1e15 + 0.875, 0, 2, "1000000000000000.88"},
+                      FormatCase{0.99999999999999989, 0, 16, "0.9999999999999999"},
+                      FormatCase{9.9999999999999982, 4, 3, "10.000"},
+                      FormatCase{123.456, 0, 25, "123.4560000000000031000000000"}));
+
 INSTANTIATE_TEST_SUITE_P(Layout, FormatFixedTest,
                          ::testing::Values(FormatCase{1.5, 8, 2, "    1.50"}, FormatCase{-1.5, 8, 2, "   -1.50"},
                                            FormatCase{1.5, -3, 1, "1.5"}, FormatCase{1.25, 0, -2, "1"},

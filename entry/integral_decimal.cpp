@@ -63,11 +63,11 @@ private:
 }  // namespace
 
 char* WriteIntegralDecimal(double integral, char* out) {
+  if (integral < 0x1p64) return std::to_chars(out, out + 20, static_cast<std::uint64_t>(integral)).ptr;
   int exponent = 0;
   const double fraction = std::frexp(integral, &exponent);
   // integral = significand * 2^(exponent - 53), the significand an integer
-  // whenever the exponent is 53 or more; below that the value fits 64 bits.
-  if (exponent <= 64) return std::to_chars(out, out + 20, static_cast<std::uint64_t>(integral)).ptr;
+  // since the exponent is above 64.
   BigDecimal digits(static_cast<std::uint64_t>(std::ldexp(fraction, 53)));
   digits.ShiftLeft(exponent - 53);
   return digits.Write(out);

@@ -5,7 +5,8 @@
 # libraries and qemu's user-mode emulator; cross-builds everything with the
 # tests into build-arm64/; runs the unit, offscreen window and differential
 # tests and the fuzz corpus through qemu; compares what the window would
-# show for a million random entries per calculation with an amd64 build;
+# show for a million random entries per calculation with an amd64 build, and
+# the arm64 orbisan-table's texts for a million random cases with them;
 # drives the arm64 program on a private X server; builds the arm64 Debian
 # package and checks the program inside it the same way.
 # Needs root or sudo for the installation, as ./dev.sh test does.
@@ -73,6 +74,12 @@ if [ "$amd64_sum" != "$arm64_sum" ]; then
   fail "the arm64 build shows other texts or results than the amd64 build"
 fi
 echo "$(amd64_texts | wc -l) lines of entries, display texts and result bits identical"
+
+# The window's texts for whole cases, from the amd64 harness, which the
+# lines above tie to the arm64 one, against the arm64 orbisan-table.
+step "orbisan-table under qemu against the window's texts, $display_cases random cases"
+bash tests/display/compare_table.sh "$display_cases" "$host/tests/display/display_texts" \
+  qemu-aarch64-static "$build/table/orbisan-table"
 
 cd "$build"
 step "the arm64 program on X11 under qemu"

@@ -4,7 +4,8 @@
 # processor without the x87 unit runs it: its unit, differential and fuzz
 # corpus tests, plainly and under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the texts it shows for random entries
-# compared, byte for byte, with those of the main build.
+# compared, byte for byte, with those of the main build; orbisan-table's
+# texts for a million random cases compared with the window's, in both.
 set -Eeuo pipefail
 trap 'echo "${0##*/}: line $LINENO failed with status $?: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -13,6 +14,7 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 portable=${PORTABLE_BUILD_DIR:-$root/build-portable}
 sanitized=${PORTABLE_ASAN_BUILD_DIR:-$root/build-portable-asan}
 cases=${DISPLAY_CASES:-200000}
+table_cases=${TABLE_CASES:-1000000}
 
 configure() {
   cmake -S "$root" --preset "$1" -B "$2" >/dev/null
@@ -41,4 +43,9 @@ if ! cmp "$native_texts" "$portable_texts"; then
   echo "45-portable: the portable build shows other texts than the main build" >&2
   exit 1
 fi
-echo "45-portable: $(wc -l <"$native_texts") display lines identical; portable core tests pass, also sanitized"
+
+echo "-- orbisan-table against the window's texts, $table_cases cases: main build, then portable build"
+bash "$root/tests/display/compare_table.sh" "$table_cases" "$build/tests/display/display_texts" "$build/table/orbisan-table"
+bash "$root/tests/display/compare_table.sh" "$table_cases" "$portable/tests/display/display_texts" "$portable/table/orbisan-table"
+echo "45-portable: $(wc -l <"$native_texts") display lines identical; $table_cases cases of orbisan-table give" \
+  "the window's texts in both builds; portable core tests pass, also sanitized"

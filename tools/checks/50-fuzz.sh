@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 timeout=${FUZZ_TIMEOUT:-10}
-targets=(parse_real validate_number format_fixed)
+targets=(parse_real validate_number format_fixed csv_reader)
 
 cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
@@ -29,6 +29,7 @@ for target in "${targets[@]}"; do
   # A digit string must pass 4,933 digits before the extended range overflows.
   case $target in
     parse_real | validate_number) options+=(-max_len=12000 -dict="$root/fuzz/number.dict") ;;
+    csv_reader) options+=(-dict="$root/fuzz/csv.dict") ;;
   esac
   echo "== fuzz_$target for ${seconds}s"
   log="$build/fuzz_$target.log"

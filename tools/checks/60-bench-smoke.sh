@@ -29,6 +29,13 @@ run_brief() {
 run_brief "$bench/number_text_bench"
 run_brief "$bench/arithmetic_bench"
 
+if [ -x "$bench/table_cases" ] && [ -x "$build/table/orbisan-table" ]; then
+  cases=$(mktemp -d)
+  python3 "$root/bench/table/table_bench.py" "$build/table/orbisan-table" "$bench/table_cases" "$cases" \
+    --rows 20000 --runs 1
+  rm -rf "$cases"
+fi
+
 if [ -x "$bench/handler_bench" ]; then
   QT_QPA_PLATFORM=offscreen run_brief "$bench/handler_bench"
 fi

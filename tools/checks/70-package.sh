@@ -61,6 +61,9 @@ installed=1
 mapfile -t package_files < <(dpkg -L orbisan | while read -r path; do [ -f "$path" ] && echo "$path"; done)
 expected_files=(
   /usr/bin/orbisan
+  /usr/bin/orbisan-table
+  /usr/share/man/man1/orbisan.1.gz
+  /usr/share/man/man1/orbisan-table.1.gz
   /usr/share/applications/$app_id.desktop
   /usr/share/metainfo/$app_id.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/$app_id.svg
@@ -90,6 +93,13 @@ no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM orbisan 2>&1 >
 [ "$status" -eq 1 ] && [ -n "$no_display" ] || fail "without a display orbisan ended with status $status, saying \"$no_display\""
 MANWIDTH=250 man orbisan | grep -qF "$no_display" || fail "the manual page does not quote \"$no_display\""
 man orbisan | grep -q "orbisan $version" || fail "the manual page does not name version $version"
+
+echo "-- the installed orbisan-table and its manual page"
+[ "$(command -v orbisan-table)" = /usr/bin/orbisan-table ] || fail "orbisan-table on PATH is $(command -v orbisan-table)"
+if ldd /usr/bin/orbisan-table | grep "not found"; then fail "the installed orbisan-table misses libraries"; fi
+[ "$(orbisan-table mass=16 angle=60 | tail -n 1)" = "16,60,2938,3.00,237,0.376,0.507," ] ||
+  fail "the installed orbisan-table does not give 2938 for mass 16 at angle 60"
+man orbisan-table | grep -q "orbisan $version" || fail "orbisan-table's manual page does not name version $version"
 
 echo "-- screen-reader test of the installed program"
 bash "$root/tools/x-session.sh" /usr/bin/python3 "$tests/screen_reader_test.py" /usr/bin/orbisan
