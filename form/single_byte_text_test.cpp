@@ -55,5 +55,63 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedText{"NulKept", std::u16string(u"1\0" u"2", 3), std::string("1\0" "2", 3), 2}),
     [](const ::testing::TestParamInfo<TypedText>& info) { return std::string(info.param.Name); });
 
+// UTF-8 of well-formed UTF-16: a pair becomes one four-byte character.
+std::string Utf8Of(std::u16string_view text) {
+  std::string utf8;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size()) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (code < 0x80) {
+      utf8.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      utf8 += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+    } else if (code < 0x10000) {
+      utf8 += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+               static_cast<char>(0x80 | (code & 0x3F))};
+    } else {
+      utf8 += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
+               static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+    }
+  }
+  return utf8;
+}
+
+// A text read from a file must reach the number rules as the same
+// characters typed into the window would.
+TEST_P(SingleByteTextTest, TheSameCharactersInUtf8GiveTheSameBytes) {
+  const TypedText& typed = GetParam();
+  std::string bytes = "left over";
+  SingleByteTextOfUtf8(Utf8Of(typed.Typed), bytes);
+  EXPECT_EQ(bytes, typed.Bytes);
+}
+
+struct MalformedUtf8 {
+  const char* Name;
+  std::string Utf8;
+  std::string Bytes;
+};
+
+class MalformedUtf8Test : public ::testing::TestWithParam<MalformedUtf8> {};
+
+// A byte that is no part of a character must stay a character no number
+// accepts, and must not swallow the digits after it.
+TEST_P(MalformedUtf8Test, EachStrayByteBecomesAQuestionMark) {
+  std::string bytes;
+  SingleByteTextOfUtf8(GetParam().Utf8, bytes);
+  EXPECT_EQ(bytes, GetParam().Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, MalformedUtf8Test,
+    ::testing::Values(MalformedUtf8{"LoneContinuation", "1\x80" "5", "1?5"},
+                      MalformedUtf8{"LatinOneByteAlone", "1\xe9" "5", "1?5"},
+                      MalformedUtf8{"CutShortBeforeADigit", "\xe2\x82" "5", "?5"},
+                      MalformedUtf8{"CutShortAtTheEnd", "15\xf0\x9f\x98", "15?"},
+                      MalformedUtf8{"OverlongZero", "\xc0\x80" "1", "??1"},
+                      MalformedUtf8{"NeverALeadByte", "\xff\xfe" "1", "??1"}),
+    [](const ::testing::TestParamInfo<MalformedUtf8>& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace orbisan

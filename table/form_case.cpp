@@ -4,38 +4,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "single_byte_text.h"
+
 namespace orbisan {
 namespace {
-
-// The window's fields hold UTF-16 and hand the number rules one byte per
-// unit, '?' for a unit beyond U+00FF; a UTF-8 text becomes what the same
-// characters typed there would. A byte that is no UTF-8 becomes '?' too.
-void SingleByteText(std::string_view utf8, std::string& text) {
-  text.clear();
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    std::size_t continued = 1;
-    while (continued < length && i + continued < utf8.size() &&
-           (static_cast<unsigned char>(utf8[i + continued]) & 0xC0) == 0x80) {
-      ++continued;
-    }
-    if (lead < 0x80) {
-      text.push_back(static_cast<char>(lead));
-    } else if (continued < length || length == 1) {
-      text.push_back('?');
-      length = continued;
-    } else if (length == 2 && lead <= 0xC3) {
-      text.push_back(static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F)));
-    } else {
-      text.append(length == 4 ? 2 : 1, '?');  // a pair of UTF-16 units past U+FFFF
-    }
-    i += length;
-  }
-}
 
 std::string_view Unpadded(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -72,7 +44,7 @@ void FormCase::Enter(const RowTexts& texts, const EntryField* skipped, CaseFigur
       typed.Entries[i] = text;
       continue;
     }
-    SingleByteText(text, entries_[i]);
+    SingleByteTextOfUtf8(text, entries_[i]);
     typed.Entries[i] = entries_[i];
   }
   if (texts.Type) {
