@@ -41,33 +41,6 @@ std::string Formatted(double value, const ResultFormat& format) {
   return FormatFixed(value, format.Width, format.Decimals);
 }
 
-// FormModel's Store, the hardness text aside.
-void Store(const EntryField& entry, double value, TBallisticState& state) {
-  switch (entry.Target) {
-    case EntryTarget::FCoefficient:
-      state.FCoefficient = value;
-      break;
-    case EntryTarget::Mass:
-      state.Mass = value;
-      break;
-    case EntryTarget::Diameter:
-      state.Diameter = value;
-      break;
-    case EntryTarget::RatioToThickness:
-      state.Thickness = ThicknessFor(value, state.Diameter);
-      break;
-    case EntryTarget::TensileStrength:
-      state.TensileStrength = value;
-      break;
-    case EntryTarget::Obliquity:
-      state.Obliquity = value;
-      break;
-    case EntryTarget::MeanDispersion:
-      state.MeanDispersion = value;
-      break;
-  }
-}
-
 }  // namespace
 
 void WorkOutCase(const CaseTexts& texts, CaseOutcome& outcome) {
@@ -99,7 +72,7 @@ void WorkOutCase(const CaseTexts& texts, CaseOutcome& outcome) {
       outcome.State = state;
       return;
     }
-    Store(field, value, state);
+    StoreAccepted(field.Target, value, state);
     tensileTyped = tensileTyped || field.Target == EntryTarget::TensileStrength;
   }
   if (texts.TypeItem) {

@@ -116,9 +116,8 @@ EntryOutcome FormModel::EditEntry(int field, std::string text) {
   return outcome;
 }
 
-void FormModel::Store(const EntryField& entry, double value, std::vector<ResultText>& writes) {
-  TBallisticState& state = BallisticState;
-  switch (entry.Target) {
+void StoreAccepted(EntryTarget target, double value, TBallisticState& state) {
+  switch (target) {
     case EntryTarget::FCoefficient:
       state.FCoefficient = value;
       break;
@@ -129,14 +128,10 @@ void FormModel::Store(const EntryField& entry, double value, std::vector<ResultT
       state.Diameter = value;
       break;
     case EntryTarget::RatioToThickness:
-      // The ratio itself is not kept: it fixes the thickness for the diameter
-      // of this moment, and a later diameter leaves that thickness alone.
       state.Thickness = ThicknessFor(value, state.Diameter);
       break;
     case EntryTarget::TensileStrength:
       state.TensileStrength = value;
-      Write(writes, HardnessFormat.Field,
-            FormatFixed(TensileToBhn(state.TensileStrength), HardnessFormat.Width, HardnessFormat.Decimals));
       break;
     case EntryTarget::Obliquity:
       state.Obliquity = value;
@@ -144,6 +139,14 @@ void FormModel::Store(const EntryField& entry, double value, std::vector<ResultT
     case EntryTarget::MeanDispersion:
       state.MeanDispersion = value;
       break;
+  }
+}
+
+void FormModel::Store(const EntryField& entry, double value, std::vector<ResultText>& writes) {
+  StoreAccepted(entry.Target, value, BallisticState);
+  if (entry.Target == EntryTarget::TensileStrength) {
+    Write(writes, HardnessFormat.Field,
+          FormatFixed(TensileToBhn(BallisticState.TensileStrength), HardnessFormat.Width, HardnessFormat.Decimals));
   }
 }
 

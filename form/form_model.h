@@ -39,6 +39,11 @@ struct EntryOutcome {
 // that holds the focus.
 std::string NamedRejection(int field, const std::string& message);
 
+// Where an accepted entry's value goes in the state. The e/d ratio itself is
+// not kept: it fixes the thickness for the diameter of this moment, and a
+// later diameter leaves that thickness alone.
+void StoreAccepted(EntryTarget target, double value, TBallisticState& state);
+
 // What "Run" or "Compute" wrote, and the same results as a screen reader
 // says them: each with its label, in reading order ("VLimit 1517, Armor 3.00").
 struct ResultsOutcome {
