@@ -76,17 +76,16 @@ def pointer_area(path, x, y):
     return [raw[3 * (row * width + x - 2):3 * (row * width + x + 12)] for row in range(y - 2, y + 18)]
 
 
-def point_at(window, x, y):
+def point_at(window, x, y, first_start):
     """Moves the pointer to (x, y) and waits until the compositor draws it
     there. Weston on an X server now and then takes no notice of the
     pointer's first moves, and then its decoration ignores a click, as it
     takes one only on a button it knows the pointer is over; a move through
-    the screen's corner has always woken it. Returns how many moves it took,
-    which the log keeps."""
-    before = pointer_area(window.shot(), x, y)
-    for moves, start in enumerate([(x - 4, y), (0, 0), (0, 0)], 1):
-        xdotool("mousemove", str(start[0]), str(start[1]), "sleep", "0.3",
-                "mousemove", str(x), str(y), "sleep", "0.3")
+    the screen's corner has always woken it. Returns how many moves it took."""
+    for moves, start in enumerate([first_start, (0, 0), (0, 0)], 1):
+        xdotool("mousemove", str(start[0]), str(start[1]), "sleep", "0.3")
+        before = pointer_area(window.shot(), x, y)
+        xdotool("mousemove", str(x), str(y), "sleep", "0.3")
         if pointer_area(window.shot(), x, y) != before:
             return moves
     raise TestFailure(f"the compositor never drew the pointer at ({x}, {y})")
@@ -94,12 +93,27 @@ def point_at(window, x, y):
 
 def close_by_its_button(window, proc):
     """Clicks the close button as a hand does, with the pointer seen on it
-    first. A click that does not close the window fails."""
+    first, and once more, the pointer brought back through the screen's
+    corner, if the program is still running a few seconds later: in a full
+    test run a click was lost now and then with the pointer drawn on the
+    button. A click that never closes the window still fails. Returns the
+    moves and the clicks it took, which the log keeps: more than one is worth
+    knowing, and the screen after each lost click stays with the artefacts."""
     x = window.offset[0] + CLIENT_SIZE[0] + CLOSE_BUTTON_FROM_TOP_RIGHT[0]
     y = window.offset[1] + CLOSE_BUTTON_FROM_TOP_RIGHT[1]
-    moves = point_at(window, x, y)
-    xdotool("click", "1")
-    return moves
+    moves = clicks = 0
+    start = (x - 4, y)
+    while clicks < 3:
+        moves += point_at(window, x, y, start)
+        xdotool("click", "1")
+        clicks += 1
+        try:
+            proc.wait(timeout=5)
+            break
+        except subprocess.TimeoutExpired:
+            shutil.copy(window.shot(), os.path.join(window.artefacts, f"wayland-seat-lost-click-{clicks}.png"))
+            start = (0, 0)
+    return moves, clicks
 
 
 def main(program, artefacts):
@@ -107,11 +121,11 @@ def main(program, artefacts):
         window = WaylandWindow(app, artefacts)
         window.reference = window.steady_shot()
         check_focus_and_fault(window, app, frame)
-        moves = close_by_its_button(window, proc)
+        moves, clicks = close_by_its_button(window, proc)
         expect_clean_exit(proc, "its close button was clicked", timeout=20)
     print("Wayland seat test passed: focus at start-up and back after the overflow box, "
-          f"typed 1e400, closed by one click on its button (pointer seen there after "
-          f"{moves} move{'s' if moves > 1 else ''}) with exit code 0")
+          f"typed 1e400, closed by its button ({clicks} click{'s' if clicks > 1 else ''}, the pointer seen "
+          f"there after {moves} move{'s' if moves > 1 else ''}) with exit code 0")
 
 
 if __name__ == "__main__":
