@@ -400,8 +400,10 @@ def running_orcas():
     return found
 
 
-def main(program, artefacts):
-    os.makedirs(artefacts, exist_ok=True)
+def private_home_for_orca():
+    """The session's private home, once it is sure that an Orca of our own
+    can start there and speak: the tools are installed and no other Orca
+    runs for this user."""
     home = os.environ["HOME"]
     if not os.environ.get("XDG_CONFIG_HOME", "").startswith(home) or not os.environ.get("XDG_RUNTIME_DIR"):
         raise TestFailure("run this under tools/x-session.sh --private-home")
@@ -411,6 +413,12 @@ def main(program, artefacts):
     if running_orcas():
         raise TestFailure(f"Orca already runs for this user (process {running_orcas()}), "
                           "and a second one would not start")
+    return home
+
+
+def main(program, artefacts):
+    os.makedirs(artefacts, exist_ok=True)
+    home = private_home_for_orca()
     report = Report()
     with ExitStack() as stack:
         start_speech_server(stack, home, artefacts)

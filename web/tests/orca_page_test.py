@@ -34,7 +34,7 @@ from contextlib import ExitStack
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "packaging" / "desktop-tests"))
 from orbisan_atspi import TestFailure  # noqa: E402
-from orca_speech_test import (Keyboard, Report, running_orcas, start_orca, start_speech_server,  # noqa: E402
+from orca_speech_test import (Keyboard, Report, private_home_for_orca, start_orca, start_speech_server,  # noqa: E402
                               started, write_transcript)
 
 # A browser with a fresh profile takes a while to show its first page.
@@ -333,15 +333,7 @@ def main():
     parser.add_argument("--artefacts", required=True)
     options = parser.parse_args()
     os.makedirs(options.artefacts, exist_ok=True)
-    home = os.environ["HOME"]
-    if not os.environ.get("XDG_CONFIG_HOME", "").startswith(home) or not os.environ.get("XDG_RUNTIME_DIR"):
-        raise TestFailure("run this under tools/x-session.sh --private-home")
-    for tool in ("orca", "speech-dispatcher", "xdotool"):
-        if shutil.which(tool) is None:
-            raise TestFailure(f"missing {tool}: run tools/install-deps.sh")
-    if running_orcas():
-        raise TestFailure(f"Orca already runs for this user (process {running_orcas()}), "
-                          "and a second one would not start")
+    home = private_home_for_orca()
     report = Report()
     with ExitStack() as stack:
         start_speech_server(stack, home, options.artefacts)
